@@ -17,8 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs built for Windows run under Wine.
-find_program(DROVER_WINE NAMES wine)
-if(DROVER_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${DROVER_WINE})
-endif()
+# Test programs built for Windows run headless under Wine, in a prefix of the build's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Checks the import table of a plug-in DLL: from ScriptHookRDR2.dll exactly the hook's eight
+# decorated functions, everything else from Windows system DLLs, nothing from the MinGW runtime.
+# Usage: check-asi-imports.sh OBJDUMP DLL
+set -euo pipefail
+
+objdump=$1
+dll=$2
+
+expected_hook=(
+  '?keyboardHandlerRegister@@YAXP6AXKGEHHHH@Z@Z'
+  '?keyboardHandlerUnregister@@YAXP6AXKGEHHHH@Z@Z'
+  '?nativeCall@@YAPEA_KXZ'
+  '?nativeInit@@YAX_K@Z'
+  '?nativePush64@@YAX_K@Z'
+  '?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z'
+  '?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z'
+  '?scriptWait@@YAXK@Z'
+)
+# DLLs every Windows installation has; a player's game folder has nothing else we could rely on.
+system_dlls='^(kernel32|user32|msvcrt|advapi32|ntdll|gdi32|shell32|ole32|ucrtbase|api-ms-win-.*)\.dll$'
+
+# One "dll<TAB>function" line per imported function.
+imports=$("$objdump" -p "$dll" | awk '
+  /^[ \t]*DLL Name:/ { dll = $3; next }
+  /^[ \t]*vma:/ { next }
+  dll != "" && /^\t[0-9a-f]+\t/ { print dll "\t" $NF; next }
+  /^$/ { }
+  /^ [0-9a-f]+\t/ { dll = "" }
+')
+
+if [[ -z $imports ]]; then
+  echo "FAIL: no imports read from $dll" >&2
+  exit 1
+fi
+
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+while IFS= read -r name; do
+  lower=${name,,}
+  if [[ $lower =~ ^(libstdc\+\+-6|libgcc_s_seh-1|libwinpthread-1)\.dll$ ]]; then
+    fail "imports from the MinGW runtime: $name (link the runtime statically)"
+  elif [[ $lower != scripthookrdr2.dll && ! $lower =~ $system_dlls ]]; then
+    fail "imports from a DLL that is not part of Windows: $name"
+  fi
+done < <(cut -f1 <<<"$imports" | sort -u)
+
+hook=$(awk -F'\t' 'tolower($1) == "scripthookrdr2.dll" { print $2 }' <<<"$imports" | LC_ALL=C sort)
+want=$(printf '%s\n' "${expected_hook[@]}" | LC_ALL=C sort)
+if [[ $hook != "$want" ]]; then
+  fail "ScriptHookRDR2.dll imports differ from the hook's eight functions:"
+  diff <(echo "$want") <(echo "$hook") >&2 || true
+fi
+
+if ((status == 0)); then
+  echo "OK: $dll imports the eight hook functions and only Windows system DLLs otherwise"
+  cut -f1 <<<"$imports" | sort -u | sed 's/^/  /'
+fi
+exit $status
