@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test: the host suite, the same suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and Drover.asi cross-built with MinGW-w64 and tested under Wine.
+# Installs MinGW-w64 and Wine with apt-get first when they are missing (needs root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+current="setup"
+trap 'echo; echo "test-all: FAILED during: $current" >&2' ERR
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null || missing+=(wine wine64)
+[[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "test-all: missing ${missing[*]}; install them, or run this as root to have them installed" >&2
+    exit 1
+  fi
+  current="installing ${missing[*]}"
+  echo "== installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+started=$SECONDS
+step() {
+  current=$1
+  shift
+  local t=$SECONDS
+  echo "== $current"
+  "$@"
+  echo "== $current: done in $((SECONDS - t)) s"
+}
+
+for preset in host asan; do
+  step "$preset: configure" cmake --preset "$preset"
+  step "$preset: build" cmake --build --preset "$preset" -j2
+  step "$preset: tests" ctest --preset "$preset"
+done
+
+step "windows: configure" cmake --preset windows
+step "windows: build" cmake --build --preset windows -j2
+step "windows: tests under Wine" ctest --test-dir build/windows --output-on-failure -j2
+
+trap - ERR
+echo "test-all: every test passed in $((SECONDS - started)) s"
