@@ -1,0 +1,45 @@
+// Cowboys: the roster, hiring, herding behaviour, wages, availability, dismissal and saddles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/types.h"
+
+// One hired cowboy. A record owns its Name; the game owns Rider and Horse.
+struct Cowboy {
+  Ped Rider;           // model "A_M_M_RANCHER_01"
+  Ped Horse;           // his mount
+  int32_t Skill;       // 1 .. 5
+  float Wage;          // cents per wage period: (Skill + 1) x 5
+  int32_t HiredAt;     // game time when his spawn completed, ms
+  bool Working;        // at work near the player; shown as WORKING or IDLE
+  Vec3 LastPosition;   // spawn point, then his position as last read by the herding pass
+  std::string Name;
+};
+
+constexpr size_t MaxCowboys = 3;
+constexpr int32_t CowboyHireCents = 2500;
+constexpr float DismissReachOnFoot = 10.0f;   // metres
+constexpr float DismissReachMounted = 50.0f;  // metres
+
+// Whole load. CowboyList is in hiring order; a cowboy's index is his slot about the herd.
+extern std::vector<Cowboy> CowboyList;
+extern std::vector<Blip> CowboyBlipList;  // rebuilt by every availability pass
+extern const char* const CowboyNames[15];
+extern int32_t LastWageTime;              // game time of the last wage pass, ms
+
+void HireCowboy();
+// Creates, equips and marks a rider on his horse at the point. The record is not added to
+// CowboyList; a record whose Rider is 0 means no rider could be created (nothing was left behind).
+Cowboy SpawnCowboy(const Vec3& spawnPoint);
+
+// Adds a companion blip that follows the rider to CowboyBlipList.
+void AddCowboyBlip(Ped rider);
+
+void ApplyRandomSaddle(Ped horse);
+void UpdateCowboyHerding();
+void CheckCowboyAvailability();
+void PayCowboyWages();
+// target: the rider of the cowboy to dismiss, or 0 for the nearest one within reach.
+void DismissCowboy(Ped target);

@@ -1,0 +1,106 @@
+// The cowboy roster and hiring: a rider on a saddled horse near the player.
+#include <cmath>
+
+#include "cowboys/cowboys.h"
+#include "host/characters.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+
+std::vector<Cowboy> CowboyList;
+std::vector<Blip> CowboyBlipList;
+
+const char* const CowboyNames[15] = {"Jake", "Buck", "Tex",   "Cole",  "Wade",  "Clay",  "Luke", "Hank",
+                                     "Rusty", "Dutch", "Jim", "Jesse", "Colt", "Clint", "Shane"};
+
+static const char* const HorseModels[] = {
+    "A_C_HORSE_KENTUCKYSADDLE_BLACK",
+    "A_C_HORSE_KENTUCKYSADDLE_CHESTNUTPINTO",
+    "A_C_HORSE_KENTUCKYSADDLE_GREY",
+    "A_C_HORSE_KENTUCKYSADDLE_SILVERBAY",
+};
+
+constexpr const char* RiderModel = "A_M_M_RANCHER_01";
+constexpr float SpawnAngleStep = 0.00019175345f;     // 2 pi / 32767, radians per rand() unit
+constexpr float SpawnDistanceStep = 0.00015259255f;  // 5 / 32767, metres per rand() unit
+constexpr float SpawnDistanceMin = 10.0f;            // metres from the player
+constexpr int32_t RevolverSkill = 3;                 // this skill and above also carry a revolver
+
+static void GiveCowboyWeapon(Ped rider, const char* weapon, int32_t ammo) {
+  GiveWeapon(rider, HashOfName(weapon), ammo, 0, 1, HashOfName("ADD_REASON_DEFAULT"));
+}
+
+void AddCowboyBlip(Ped rider) {
+  Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_PLAYER"), rider);
+  SetBlipSprite(blip, HashOfName("blip_ambient_companion"));
+  CowboyBlipList.push_back(blip);
+}
+
+Cowboy SpawnCowboy(const Vec3& s) {
+  Hash horseModels[4];
+  for (int i = 0; i < 4; ++i) horseModels[i] = HashOfName(HorseModels[i]);
+  Hash horseModel = horseModels[RandomIntInRange(0, 3)];
+  LoadModel(horseModel, 0);
+
+  Cowboy cowboy{};
+  cowboy.Horse = SpawnPed(horseModel, &s, 0);
+  ApplyRandomSaddle(cowboy.Horse);
+
+  Hash riderModel = HashOfName(RiderModel);
+  LoadModel(riderModel, 0);
+  Vec3 riderPoint = {s.x + 1.0f, s.y, s.z};
+  cowboy.Rider = SpawnPed(riderModel, &riderPoint, 0);
+  if (!EntityExists(cowboy.Rider)) {
+    // No rider, no cowboy: take the horse back and leave nothing behind.
+    DeleteCharacter(&cowboy.Horse);
+    ReleaseModel(horseModel);
+    ReleaseModel(riderModel);
+    return Cowboy{};
+  }
+  RandomizeOutfit(cowboy.Rider);
+  PutOnMount(cowboy.Rider, cowboy.Horse);
+
+  cowboy.Skill = RandomIntInRange(1, 5);
+  cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * 5.0f;
+  cowboy.HiredAt = GameTimer();
+  cowboy.Working = false;
+  cowboy.LastPosition = s;
+  cowboy.Name = CowboyNames[RandomIntInRange(0, 14)];
+
+  GiveCowboyWeapon(cowboy.Rider, "WEAPON_LASSO", 1);
+  if (cowboy.Skill >= RevolverSkill) GiveCowboyWeapon(cowboy.Rider, "WEAPON_REVOLVER_CATTLEMAN", 30);
+  SetPedFlag(cowboy.Rider, false);
+  Native70A2(cowboy.Rider);
+  SetCombatAttribute(cowboy.Rider, 46, true);
+  AddCowboyBlip(cowboy.Rider);
+
+  ReleaseModel(horseModel);
+  ReleaseModel(riderModel);
+  return cowboy;
+}
+
+// The fee is charged only once the cowboy stands in the world.
+void HireCowboy() {
+  if (CowboyList.size() >= MaxCowboys) {
+    ShowStatusMessage("You already have the maximum number of cowboys hired!");
+    return;
+  }
+  if (CashBalance() < CowboyHireCents) {
+    ShowStatusMessage("Not enough money to hire a cowboy!");
+    return;
+  }
+
+  Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);
+  float angle = static_cast<float>(RuntimeRand()) * SpawnAngleStep;
+  float distance = SpawnDistanceMin + static_cast<float>(RuntimeRand()) * SpawnDistanceStep;
+  Vec3 s = {p.x + std::cos(angle) * distance, p.y + std::sin(angle) * distance, p.z};
+
+  Cowboy cowboy = SpawnCowboy(s);
+  if (cowboy.Rider == 0) {
+    ShowStatusMessage("No cowboy turned up for hire. No money was taken.");
+    return;
+  }
+  TakeCash(CowboyHireCents);
+  CowboyList.push_back(cowboy);
+  ShowStatusMessage("Hired cowboy " + cowboy.Name + " (Skill: " + std::to_string(cowboy.Skill) + "/5)");
+  AdjustReputation(+1);
+}

@@ -1,0 +1,123 @@
+// Keeping the roster in order: availability, wages and desertion, dismissal.
+#include <cmath>
+#include <cstdio>
+
+#include "cowboys/cowboys.h"
+#include "host/characters.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+#include "ui/ui.h"
+
+int32_t LastWageTime = 0;
+
+constexpr int32_t WagePeriodMs = 300000;       // wages fall due every 5 minutes of game time
+constexpr int32_t DesertChancePercent = 30;    // per cowboy, in a pass the player cannot pay
+constexpr int32_t DesertionReputationLoss = 2;
+constexpr float NearestSearchStart = 999999.0f;
+
+// Closes the gap; the record that moves into place i is the next one a walking pass examines.
+static void RemoveCowboy(size_t i) { CowboyList.erase(CowboyList.begin() + static_cast<std::ptrdiff_t>(i)); }
+
+// Cents as the player reads money: 45 -> "$0.45".
+static std::string Dollars(int32_t cents) {
+  char text[32];
+  std::snprintf(text, sizeof text, "$%d.%02d", cents / 100, cents % 100);
+  return text;
+}
+
+void CheckCowboyAvailability() {
+  for (size_t i = 0; i < CowboyList.size();) {
+    Cowboy& cowboy = CowboyList[i];
+    if (IsAlive(cowboy.Rider)) {
+      ++i;
+      continue;
+    }
+    ShowStatusMessage("Cowboy " + cowboy.Name + " is no longer available");
+    DeleteCharacter(&cowboy.Horse);  // the rider is left to the game
+    RemoveCowboy(i);
+  }
+
+  for (Blip& blip : CowboyBlipList) RemoveBlipIfExists(&blip);
+  CowboyBlipList.clear();
+  for (const Cowboy& cowboy : CowboyList)
+    if (EntityExists(cowboy.Rider)) AddCowboyBlip(cowboy.Rider);
+}
+
+// Each cowboy may walk off when the wages cannot be paid; every desertion costs reputation.
+static void DesertOverUnpaidWages() {
+  for (size_t i = 0; i < CowboyList.size();) {
+    if (RandomIntInRange(0, 100) >= DesertChancePercent) {
+      ++i;
+      continue;
+    }
+    Cowboy& cowboy = CowboyList[i];
+    std::string message = "Cowboy " + cowboy.Name + " left due to unpaid wages! Your reputation has suffered";
+    DeleteCharacter(&cowboy.Rider);
+    DeleteCharacter(&cowboy.Horse);
+    RemoveCowboy(i);
+    AdjustReputation(-DesertionReputationLoss);
+    ShowStatusMessage(message);
+  }
+}
+
+void PayCowboyWages() {
+  int32_t now = GameTimer();
+  if (ElapsedMs(now, LastWageTime) <= WagePeriodMs) return;
+  LastWageTime = now;  // the period is spent even when nothing is paid
+  if (CowboyList.empty()) return;
+
+  float total = 0.0f;
+  for (const Cowboy& cowboy : CowboyList)
+    if (IsAlive(cowboy.Rider)) total += cowboy.Wage;
+  if (!(total > 0.0f)) return;
+
+  int32_t amount = static_cast<int32_t>(total);
+  if (CashBalance() >= amount) {
+    TakeCash(amount);
+    ShowStatusMessage("Paid " + Dollars(amount) + " in cowboy wages");
+    return;
+  }
+  DesertOverUnpaidWages();
+}
+
+static size_t NearestCowboyInReach() {
+  Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);
+  float reach = PedIsMounted(PlayerCharacter()) ? DismissReachMounted : DismissReachOnFoot;
+  float best = NearestSearchStart;
+  size_t chosen = CowboyList.size();
+  for (size_t i = 0; i < CowboyList.size(); ++i) {
+    Ped rider = CowboyList[i].Rider;
+    if (!EntityExists(rider)) continue;
+    float d = std::sqrt(DistanceSquared(p, EntityPosition(rider, 0, 0)));
+    if (d < best && d < reach) {
+      chosen = i;
+      best = d;
+    }
+  }
+  return chosen;
+}
+
+void DismissCowboy(Ped target) {
+  if (CowboyList.empty()) {
+    ShowStatusMessage("No cowboys to dismiss!");
+    return;
+  }
+  size_t chosen = CowboyList.size();
+  if (target != 0) {
+    for (size_t i = 0; i < CowboyList.size() && chosen == CowboyList.size(); ++i)
+      if (CowboyList[i].Rider == target) chosen = i;
+  } else {
+    chosen = NearestCowboyInReach();
+  }
+  if (chosen == CowboyList.size()) {
+    ShowStatusMessage("No cowboy to dismiss!");
+    return;
+  }
+
+  Cowboy& cowboy = CowboyList[chosen];
+  std::string message = "Dismissed cowboy " + cowboy.Name;
+  DeleteCharacter(&cowboy.Rider);
+  DeleteCharacter(&cowboy.Horse);
+  RemoveCowboy(chosen);
+  ShowStatusMessage(message);
+}

@@ -1,0 +1,32 @@
+// The herd: its lists, buying a cow, driving the herd in formation, selling at the sale camps.
+#pragma once
+
+#include <vector>
+
+#include "host/types.h"
+
+// Whole load. Handles only: the game owns the cows, which may die or vanish while listed.
+extern std::vector<Ped> HerdList;     // every cow of the herd; a cow's index is its formation slot
+extern std::vector<Ped> StrayList;    // herd cows that tend to wander; pruned only with HerdList
+extern std::vector<Blip> CowBlipList; // one blip per bought cow, all removed at a sale
+
+constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
+
+// Creates one cow at the point and records it in the herd; true when the cow exists.
+// Yields frame by frame while the model loads.
+bool BuyCow(const Vec3& spawnPoint);
+
+// Mean position of the herd's living cows, (0, 0, 0) when there is none.
+Vec3 HerdCentroid();
+
+// Drops cows that no longer exist or are dead from HerdList, then from StrayList, keeping order.
+void PruneHerdLists();
+
+// Stores the pace and halts every living cow where it stands, its task carrying the new pace.
+void DriveHerd(float speed);
+
+// One step of herd behaviour: the formation ahead of the herd, away from the driver.
+void UpdateHerd(Ped driver);
+
+// Sells every herd cow within 40 m of a sale camp and removes all cow blips; returns the head count sold.
+int SellCows();

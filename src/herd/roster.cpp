@@ -1,0 +1,55 @@
+// The herd lists, buying a cow and the herd's centre.
+#include <algorithm>
+
+#include "herd/herd.h"
+#include "host/characters.h"
+#include "host/natives.h"
+
+std::vector<Ped> HerdList;
+std::vector<Ped> StrayList;
+std::vector<Blip> CowBlipList;
+
+constexpr int32_t StrayChancePercent = 20;
+
+bool BuyCow(const Vec3& spawnPoint) {
+  const Hash cowModels[] = {HashOfName("A_C_COW")};
+  Hash model = cowModels[RandomIntInRange(0, 0)];
+  LoadModel(model, 0);
+
+  Ped cow = SpawnPed(model, &spawnPoint, 0);
+  bool created = EntityExists(cow);
+  if (created) {
+    HerdList.push_back(cow);
+    if (RandomIntInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
+    Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
+    SetBlipName(blip, "cow");
+    CowBlipList.push_back(blip);
+  }
+  ReleaseModel(model);
+  return created;
+}
+
+Vec3 HerdCentroid() {
+  Vec3 sum = {0.0f, 0.0f, 0.0f};
+  int count = 0;
+  for (Ped cow : HerdList) {
+    if (!IsAlive(cow)) continue;
+    Vec3 q = EntityPosition(cow, 1, 1);
+    sum.x += q.x;
+    sum.y += q.y;
+    sum.z += q.z;
+    ++count;
+  }
+  if (count == 0) return {0.0f, 0.0f, 0.0f};
+  float r = 1.0f / static_cast<float>(count);
+  return {sum.x * r, sum.y * r, sum.z * r};
+}
+
+static void PruneGone(std::vector<Ped>& cows) {
+  cows.erase(std::remove_if(cows.begin(), cows.end(), [](Ped cow) { return !IsAlive(cow); }), cows.end());
+}
+
+void PruneHerdLists() {
+  PruneGone(HerdList);
+  PruneGone(StrayList);
+}

@@ -1,0 +1,31 @@
+// Selling cattle at the sale camps.
+#include "herd/herd.h"
+#include "host/characters.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+#include "ui/ui.h"
+
+constexpr int32_t CowSoldCode = 4000;  // GiveCash code for each cow sold
+
+int SellCows() {
+  int sold = 0;
+  for (size_t i = 0; i < HerdList.size();) {
+    Ped cow = HerdList[i];
+    if (!EntityExists(cow)) {
+      ++i;
+      continue;
+    }
+    Vec3 q = EntityPosition(cow, 1, 1);
+    if (!NearEitherCamp(q, SaleCampA, SaleCampB, SaleReachSq)) {
+      ++i;
+      continue;
+    }
+    GiveCash(CowSalePriceCents, CowSoldCode);
+    DeleteCharacter(&cow);  // a local copy: the list entry is erased below either way
+    HerdList.erase(HerdList.begin() + static_cast<std::ptrdiff_t>(i));
+    ++sold;  // the next entry has moved into place i
+  }
+  for (Blip& blip : CowBlipList) RemoveBlipIfExists(&blip);
+  CowBlipList.clear();
+  return sold;
+}

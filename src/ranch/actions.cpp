@@ -1,0 +1,112 @@
+// UpdatePlayerActions: which prompts the player sees this pass, and what a completed prompt does.
+#include <algorithm>
+
+#include "cowboys/cowboys.h"
+#include "herd/herd.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+
+constexpr int32_t CowPriceCents = 2000;
+constexpr int32_t SalePayoutCode = 3000;   // GiveCash code of the market payment
+constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
+constexpr float CowSpawnOffset = 2.0f;     // a bought cow appears this far along +x and +y of the camp
+constexpr int32_t GoodReputation = 20;     // above: buyers pay 10% more
+constexpr int32_t BadReputation = -10;     // below: buyers pay 10% less
+constexpr int SkillRaiseHeadCount = 10;    // a sale of more head raises HerdingSkill
+constexpr int32_t MaxHerdingSkill = 2;
+
+struct PacePrompt {
+  const Prompt* prompt;
+  float speed;
+};
+
+// Showing a prompt enables it and makes it visible; hiding does both the other way.
+static void ShowPrompt(Prompt prompt, bool on) {
+  PromptSetEnabled(prompt, on);
+  PromptSetVisible(prompt, on);
+}
+
+// The rider the Dismiss Cowboy prompt would act on: the cowboy aimed at, else the first in hiring
+// order within reach (not the nearest), else 0.
+static Ped SelectCowboyToDismiss() {
+  Entity target = 0;
+  if (PlayerIsAiming(PlayerIndex()) && PlayerAimTarget(PlayerIndex(), &target)) {
+    for (const Cowboy& cowboy : CowboyList)
+      if (EntityExists(cowboy.Rider) && cowboy.Rider == target) return cowboy.Rider;
+  }
+  if (CowboyList.empty()) return 0;
+
+  Ped player = PlayerCharacter();
+  Vec3 q = EntityPosition(player, 0, 0);
+  float reach = PedIsMounted(player) ? DismissReachMounted : DismissReachOnFoot;
+  for (const Cowboy& cowboy : CowboyList) {
+    if (EntityExists(cowboy.Rider) && DistanceSquared(EntityPosition(cowboy.Rider, 0, 0), q) < reach * reach)
+      return cowboy.Rider;
+  }
+  return 0;
+}
+
+static void DriveHerdOnPrompts() {
+  static const PacePrompt paces[] = {{&RunPrompt, 2.0f}, {&WalkPrompt, 1.0f}, {&StopPrompt, 0.0f}};
+  for (const PacePrompt& pace : paces) ShowPrompt(*pace.prompt, HerdingActive);
+  if (!HerdingActive) return;
+  for (const PacePrompt& pace : paces)
+    if (PromptCompleted(*pace.prompt)) DriveHerd(pace.speed);
+}
+
+// The cow is charged only once it stands in the world.
+static void BuyOneCow() {
+  scriptWait(PromptPauseMs);
+  if (CashBalance() < CowPriceCents) {
+    ShowStatusMessage("Not enough money to buy a Cow!");
+    return;
+  }
+  Vec3 q = EntityPosition(PlayerCharacter(), 0, 0);
+  const Vec3& camp = DistanceSquared(BuyCampA, q) < DistanceSquared(BuyCampB, q) ? BuyCampA : BuyCampB;
+  Vec3 spawn = {camp.x + CowSpawnOffset, camp.y + CowSpawnOffset, camp.z};
+  if (!BuyCow(spawn)) {
+    ShowStatusMessage("The cow could not be brought out. No money was taken.");
+    return;
+  }
+  TakeCash(CowPriceCents);
+  ShowStatusMessage("You bought a Cow!");
+}
+
+// The market payment rests on the head count delivered at a sale camp; a sale that delivered
+// nothing pays nothing more and keeps the herd.
+static void SellHerd() {
+  int n = SellCows();
+  if (n == 0) return;
+  int32_t amount = static_cast<int32_t>(static_cast<float>(n * CowSalePriceCents) * MarketFactor);
+  AnnounceMarket();
+  if (Reputation > GoodReputation)
+    amount = static_cast<int32_t>(static_cast<float>(amount) * 1.1f);
+  else if (Reputation < BadReputation)
+    amount = static_cast<int32_t>(static_cast<float>(amount) * 0.9f);
+  amount += HerdingSkill;
+  GiveCash(amount, SalePayoutCode);
+  AdjustReputation(+1);
+  if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
+  HerdList.clear();  // unsold cows stay in the world, no longer the player's herd
+}
+
+void UpdatePlayerActions(const Vec3& p) {
+  Ped selected = SelectCowboyToDismiss();
+  ShowPrompt(DismissPrompt, selected != 0);
+
+  DriveHerdOnPrompts();
+
+  bool atBuyCamp = NearEitherCamp(p, BuyCampA, BuyCampB, CampReachSq);
+  ShowPrompt(BuyPrompt, atBuyCamp);
+  if (atBuyCamp && PromptCompleted(BuyPrompt)) BuyOneCow();
+  ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
+  if (PromptCompleted(HirePrompt)) {
+    scriptWait(PromptPauseMs);
+    HireCowboy();
+  }
+
+  if (PromptCompleted(DismissPrompt)) DismissCowboy(selected);
+
+  ShowPrompt(SellPrompt, NearEitherCamp(p, SaleCampA, SaleCampB, SaleReachSq));
+  if (PromptCompleted(SellPrompt) && !HerdList.empty()) SellHerd();
+}

@@ -1,0 +1,94 @@
+// RanchLoop: the set-up before the first pass and the pass the mode runs once per game frame.
+#include "cowboys/cowboys.h"
+#include "herd/herd.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+#include "rustlers/rustlers.h"
+#include "ui/ui.h"
+
+constexpr int32_t UpkeepPeriodMs = 5000;        // cowboy availability and wages
+constexpr int32_t HerdUpdatePeriodMs = 1000;    // herd and cowboy behaviour
+constexpr int32_t RaidRollPeriodMs = 900000;    // one raid roll per 15 minutes
+constexpr int32_t RaidChancePercent = 30;
+
+struct CampBlip {
+  const char* label;
+  const Vec3* position;
+};
+
+struct PromptDefinition {
+  Prompt* slot;
+  const char* controlAction;
+  const char* label;
+};
+
+static void SetUpCampsAndPrompts() {
+  const CampBlip camps[] = {
+      {"Sell Cows", &SaleCampA}, {"Buy Cows", &BuyCampA}, {"Sell Cows", &SaleCampB}, {"Buy Cows", &BuyCampB}};
+  for (const CampBlip& camp : camps)
+    AddBlipAt(HashOfName("BLIP_STYLE_CAMP"), HashOfName("blip_ambient_herd"), camp.label, camp.position);
+
+  const PromptDefinition prompts[] = {
+      {&BuyPrompt, "INPUT_CONTEXT_A", "Buy Cows"},
+      {&SellPrompt, "INPUT_CONTEXT_X", "Sell Cows"},
+      {&RunPrompt, "INPUT_FRONTEND_UP", "Run Herd"},
+      {&WalkPrompt, "INPUT_FRONTEND_RIGHT", "Walk Herd"},
+      {&StopPrompt, "INPUT_FRONTEND_DOWN", "Stop Herd"},
+      {&HirePrompt, "INPUT_CONTEXT_B", "Hire Cowboy"},
+      {&DismissPrompt, "INPUT_CONTEXT_Y", "Dismiss Cowboy"},
+  };
+  for (const PromptDefinition& prompt : prompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
+}
+
+// Step 3: availability and wages, every 5 s of game time.
+static void CowboyUpkeep(int32_t now) {
+  if (ElapsedMs(now, LastUpkeepTime) <= UpkeepPeriodMs) return;
+  CheckCowboyAvailability();
+  PayCowboyWages();
+  LastUpkeepTime = now;
+}
+
+// Step 6: only while herding with a herd; the caller tests both before the pruning.
+static void TendHerd(Ped player) {
+  PruneHerdLists();
+
+  int32_t now = GameTimer();
+  if (ElapsedMs(now, LastHerdUpdateTime) > HerdUpdatePeriodMs) {
+    UpdateHerd(player);
+    UpdateCowboyHerding();
+    LastHerdUpdateTime = now;
+  }
+
+  if (!HerdingActive || HerdList.empty()) return;
+  now = GameTimer();
+  if (ElapsedMs(now, LastRustlerRollTime) > RaidRollPeriodMs) {
+    LastRustlerRollTime = now;  // the period is spent whether or not a raid starts
+    if (RandomIntInRange(0, 100) < RaidChancePercent) RustlerRaid(player);
+  }
+}
+
+void RanchLoop() {
+  SetUpCampsAndPrompts();
+  CowModel = HashOfName("A_C_COW");
+
+  for (;;) {
+    ReleaseDrawnTexts();                       // the game has drawn the last pass's texts
+
+    Ped player = PlayerCharacter();            // 1. the player, where he stands, the time
+    Vec3 p = EntityPosition(player, 0, 0);
+    int32_t now = GameTimer();
+
+    UpdateMarket();                            // 2. the day's price
+    CowboyUpkeep(now);                         // 3. availability, then wages
+    UpdatePlayerActions(p);                    // 4. prompts: drive, buy, hire, dismiss, sell
+    HandleHudKey();                            // 5. U shows or hides the overlay
+    if (HerdingActive && !HerdList.empty())    // 6. prune, drive, cowboys, raid roll
+      TendHerd(player);
+    if (HudVisible) {                          // 7. overlay and debug hotkeys
+      DrawDebugHud();
+      HandleHotkeys(p);
+    }
+    DrawStatusMessage();                       // 8. the status line
+    scriptWait(0);                             // 9. the game runs its frame
+  }
+}

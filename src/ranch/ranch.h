@@ -1,0 +1,71 @@
+// The ranch loop and the mode's global state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/types.h"
+
+// The mode's toggles, pace, market and standing. Whole load: set at load, never reset.
+extern bool HerdingActive;    // K toggles; gates herd prompts, herd and cowboy behaviour, raids
+extern bool RustlersEnabled;  // R toggles; a raid does nothing while false
+extern bool CowboysEnabled;   // C toggles; switching off deletes every cowboy
+extern bool HudVisible;       // U toggles; gates the overlay and the O, P, K, R, C keys
+extern float HerdSpeed;       // move speed of the herd: Run 2.0, Walk 1.0, Stop 0.0
+extern float MarketFactor;    // sale price multiplier, 0.80 .. 1.20 once rolled
+extern int32_t MarketDay;     // ClockDay at the last market roll, -1 before the first
+extern int32_t Reputation;    // changed only through AdjustReputation
+extern int32_t HerdingSkill;  // raised by large sales, at most 2
+
+// Game times (ms) at which the slower work last ran. Whole load.
+extern int32_t LastUpkeepTime;       // cowboy availability and wages
+extern int32_t LastHerdUpdateTime;   // herd and cowboy behaviour
+extern int32_t LastRustlerRollTime;  // raid roll
+
+// The seven prompts, created before the first pass and kept for the whole load.
+extern Prompt BuyPrompt, SellPrompt, RunPrompt, WalkPrompt, StopPrompt, HirePrompt, DismissPrompt;
+
+// Cows spawned by the O key; only appended to.
+extern std::vector<Ped> DebugSpawnList;
+
+// Hash of "A_C_COW", taken once before the first pass.
+extern Hash CowModel;
+
+extern const Vec3 BuyCampA, SaleCampA, BuyCampB, SaleCampB;
+
+constexpr float CampReachSq = 25.0f;    // within 5 m of a buy camp, squared
+constexpr float SaleReachSq = 1600.0f;  // within 40 m of a sale camp, squared
+
+constexpr int32_t ReputationMin = -100;
+constexpr int32_t ReputationMax = 100;
+
+// Adds the delta to Reputation and keeps it within ReputationMin .. ReputationMax.
+void AdjustReputation(int32_t delta);
+
+// Game time elapsed since `since`, as a signed 32-bit difference that survives wrap-around.
+inline int32_t ElapsedMs(int32_t now, int32_t since) {
+  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
+}
+
+// True when p lies strictly within the squared reach of either camp.
+bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq);
+
+// The loop: set-up, then one pass per game frame. Never returns.
+void RanchLoop();
+
+// Market and status message.
+void UpdateMarket();
+void AnnounceMarket();
+void ShowStatusMessage(const std::string& text);
+void DrawStatusMessage();
+extern std::string StatusMessage;   // the current message; replaced, never cleared
+extern int32_t StatusMessageTime;   // GameTimer when StatusMessage was last set
+constexpr int32_t StatusMessageShowMs = 3000;
+
+// Prompts and player actions at the camps; p is the player's position read at the start of the pass.
+void UpdatePlayerActions(const Vec3& p);
+
+// Hotkeys and the debug overlay.
+void HandleHudKey();
+void DrawDebugHud();
+void HandleHotkeys(const Vec3& p);

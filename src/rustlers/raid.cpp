@@ -1,0 +1,74 @@
+// A rustler raid: five riders spawned about the player, armed and sent at him or his herd; the
+// cowboys are readied to fight.
+#include <cmath>
+
+#include "cowboys/cowboys.h"
+#include "herd/herd.h"
+#include "host/characters.h"
+#include "host/natives.h"
+#include "ranch/ranch.h"
+#include "rustlers/rustlers.h"
+
+constexpr int RustlersPerRaid = 5;
+constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
+constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
+constexpr int32_t RustlerAmmo = 50;
+constexpr int32_t PlayerTargetChancePercent = 50;
+
+// One rustler on his horse at (x, y, z); a rider or horse that was not created gets nothing more.
+static void SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, float y, float z) {
+  Ped horse = SpawnPed(horseModel, x, y, z, 1);
+  Ped rider = SpawnPed(riderModel, x, y, z, 1);
+  if (!EntityExists(horse) || !EntityExists(rider)) return;
+
+  NativeF25D(rider);
+  const char* weapon = RandomIntInRange(0, 1) == 0 ? "WEAPON_REVOLVER_CATTLEMAN" : "WEAPON_REPEATER_CARBINE";
+  GiveWeapon(rider, HashOfName(weapon), RustlerAmmo, 1, 0, HashOfName("ADD_REASON_DEFAULT"));
+  RandomizeOutfit(rider);
+  RandomizeOutfit(horse);
+  ApplyShopItem(horse, HashOfName("HORSE_EQUIPMENT_CHARRO_01_IMPROVED_NEW_SADDLE_000"));
+  PutOnMount(rider, horse);
+
+  Entity target = player;
+  if (RandomIntInRange(0, 100) >= PlayerTargetChancePercent)
+    target = HerdList[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(HerdList.size()) - 1))];
+  AttackTarget(rider, target);
+}
+
+static void ReadyCowboysToFight() {
+  for (const Cowboy& cowboy : CowboyList) {
+    if (!IsAlive(cowboy.Rider)) continue;
+    SetCombatAttribute(cowboy.Rider, 5, true);
+    SetCombatAttribute(cowboy.Rider, 46, true);
+    SetCombatAttribute(cowboy.Rider, 17, false);
+    SetRelationshipGroup(cowboy.Rider, HashOfName("PLAYER"));
+  }
+}
+
+void RustlerRaid(Ped player) {
+  if (HerdList.empty() || !RustlersEnabled) return;
+  Vec3 p = EntityPosition(player, 0, 0);
+
+  for (int i = 0; i < RustlersPerRaid; ++i) {
+    float distance = static_cast<float>(RandomIntInRange(RaidDistanceMinMm, RaidDistanceMaxMm)) * 0.001f;
+    float bearing = static_cast<float>(i) * BearingStep;
+    float x = p.x + std::cos(bearing) * distance;
+    float y = p.y + std::sin(bearing) * distance;
+    float z = p.z;  // kept when the ground query fails
+    GroundHeightAt(x, y, &z);
+
+    Hash riderModel = HashOfName("A_M_M_RANCHER_01");
+    Hash horseModel = HashOfName("A_C_HORSE_KENTUCKYSADDLE_BLACK");
+    RequestModel(riderModel, 0);
+    RequestModel(horseModel, 0);
+    while (!ModelIsLoaded(riderModel)) scriptWait(0);
+    while (!ModelIsLoaded(horseModel)) scriptWait(0);
+
+    SpawnRustler(player, riderModel, horseModel, x, y, z);
+    ReleaseModel(riderModel);
+    ReleaseModel(horseModel);
+  }
+
+  ShowStatusMessage("Rustlers Spotted! They are coming for you and your herd!");
+  ReadyCowboysToFight();
+}

@@ -1,0 +1,29 @@
+// Presentation and tools: screen text, prompts and blips, the coordinate capture.
+#pragma once
+
+#include <string>
+
+#include "host/types.h"
+
+// Draws the text this frame at (x, y), screen fractions from the top left, fully opaque.
+// The game reads the text when it draws the frame, so each call hands it a fresh copy that
+// lives until ReleaseDrawnTexts.
+void DrawHudText(std::string text, float x, float y, float scale, int32_t red, int32_t green, int32_t blue);
+// Draws the text once, white, scale 1.0, at (0.5, 0.05).
+void FlashMessage(const char* text);
+// Frees the copies handed over by the last pass; the caller's duty is that the frame they were
+// drawn for has been drawn (the start of the next pass).
+void ReleaseDrawnTexts();
+
+// Defines a prompt bound to the control action, stores its handle in slot, leaves it disabled and
+// hidden. The label is handed over without a copy: it must live as long as the prompt.
+void CreatePrompt(Prompt& slot, const char* controlAction, const char* label);
+// A labelled blip at a fixed point.
+Blip AddBlipAt(Hash style, Hash sprite, const char* label, const Vec3* position);
+// Takes the blip off the map if it still exists.
+void RemoveBlipIfExists(Blip* blip);
+
+// The P key: the player's position and heading to the clipboard, or to player_coords.txt.
+void CaptureCoordinates();
+std::string FormatCoordinates(const Vec3& position, float heading);
+bool WriteCoordinatesFile(const char* line);
