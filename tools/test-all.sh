@@ -13,15 +13,18 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
 if ((${#missing[@]})); then
+  as_root=()
   if [[ $(id -u) -ne 0 ]]; then
-    echo "test-all: missing ${missing[*]}; install them, or run this as root to have them installed" >&2
-    exit 1
+    if ! sudo -n true 2>/dev/null; then
+      echo "test-all: missing ${missing[*]}; install them, or run this as root to have them installed" >&2
+      exit 1
+    fi
+    as_root=(sudo -n)
   fi
   current="installing ${missing[*]}"
   echo "== installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 started=$SECONDS
