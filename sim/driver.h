@@ -1,0 +1,146 @@
+// The scenario driver: the one interface through which tests, scenarios and drover-sim play the
+// plug-in against the simulated game.
+//
+// Use:
+//   sim::DriverOptions o;            // seed, start tick, start game time, fps, plug-in path
+//   sim::Driver d(o);                // creates the simulated host and world (one at a time)
+//   d.Load();                        // loads Drover.so / Drover.asi and runs its attach entry
+//   d.SetPlayerPosition(1422.7f, 295.1f);
+//   d.RunFrames(2);                  // each frame: clocks advance, the world moves, queued keys are
+//                                    // delivered, the script runs until it waits, the frame is drawn
+//   d.CompletePrompt("Buy Cows");    // true if that prompt is enabled and visible now; the script
+//                                    // sees it completed during its next run
+//   d.TapKey('U'); d.RunFrames(1);   // keys reach the plug-in's keyboard callback, host side
+//   d.StatusLine(); d.Cash(); d.Characters(sim::Role::Cow); d.Texts(); d.Notifications();
+//   d.Violations();                  // contract violations; a correct run has none
+//   d.Unload();                      // detach entry, then the library is unloaded
+//
+// Without the plug-in, RunScript(fn) runs fn as the script on the script fibre (natives, waits
+// and all), frame by frame until it returns. The plug-in path defaults to DROVER_PLUGIN from the
+// environment, else Drover.so (Drover.asi on Windows) beside the running executable.
+// world() and host() give full access for anything not covered here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "sim_api.h"
+#include "world.h"
+
+namespace sim {
+
+struct DriverOptions {
+  uint64_t seed = 1;
+  uint64_t startTickMs = 0;
+  int64_t startGameTimeMs = 0;
+  int fps = 30;
+  std::string pluginPath;  // empty: DROVER_PLUGIN, else the plug-in beside the executable
+};
+
+// Windows virtual-key codes of the mode's hotkeys.
+enum : uint32_t { KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyR = 0x52, KeyU = 0x55 };
+
+class SIM_API Driver {
+ public:
+  explicit Driver(const DriverOptions& options = DriverOptions());
+  ~Driver();  // unloads the plug-in if it is still loaded
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Plug-in.
+  bool Load();  // false (and LoadError) when the library cannot be loaded
+  void Unload();
+  bool Loaded() const { return plugin_ != nullptr; }
+  const std::string& PluginPath() const { return pluginPath_; }
+  const std::string& LoadError() const { return loadError_; }
+
+  // Time.
+  void RunFrames(int n);
+  void RunFor(int64_t gameMs);  // runs frames until at least gameMs of game time have passed
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);  // true once done() holds
+  bool RunScript(std::function<void()> fn, int maxFrames = 100000);
+  void SetFps(int fps) { host_->SetFps(fps); }
+  int64_t GameTime() const { return world().gameTimeMs; }
+  uint64_t TickCount() const { return world().tickMs; }
+  uint64_t Frame() const { return world().frame; }
+  void SetClockDay(int32_t day) { world().clockDay = day; }
+  void ForceRandom(const std::vector<int32_t>& values);  // the next RandomIntInRange results
+  // Called after every frame is drawn.
+  void SetObserver(std::function<void(Driver&)> observer);
+
+  // Keyboard: events queued for the next frame, delivered before the script runs.
+  void KeyDown(uint32_t vk);
+  void KeyUp(uint32_t vk);
+  void TapKey(uint32_t vk);  // press and release, both at the next frame
+  void SendKeyNow(const KeyEvent& e) { host_->SendKey(e); }
+
+  // The player.
+  uint32_t Player() const { return world().playerHandle; }
+  void SetPlayerPosition(float x, float y);  // on the ground
+  void SetPlayerPosition(float x, float y, float z);
+  Pos PlayerPosition() const;
+  void SetPlayerHeading(float degrees);
+  void SetPlayerMounted(bool mounted) { world().playerMounted = mounted; }
+  void AimAt(uint32_t target);  // 0: aiming at nothing
+  void StopAiming();
+
+  // Prompts.
+  bool CompletePrompt(const std::string& label);
+  const PromptState* FindPrompt(const std::string& label) const;
+  std::vector<std::string> ShownPrompts() const;   // labels of visible prompts, by handle
+  std::vector<std::string> EnabledPrompts() const;  // labels of visible and enabled prompts
+
+  // Money.
+  void SetCash(int32_t cents);
+  int32_t Cash() const { return world().cash; }
+  const std::vector<LedgerEntry>& Ledger() const { return world().ledger; }
+
+  // Faults.
+  void FailNextCreations(int n) { world().failCreateCharacter.count = n; }
+  void Kill(uint32_t handle) { world().Kill(handle); }
+  void Vanish(uint32_t handle) { world().Vanish(handle); }
+  void SetModelLoadFrames(int frames) { world().modelLoadFrames = frames; }
+  void FailGroundHeight(int n) { world().failGroundHeight.count = n; }
+  void FailOpenClipboard(int n) { world().failOpenClipboard.count = n; }
+  void FailSetClipboardData(int n) { world().failSetClipboardData.count = n; }
+  void FailGlobalAlloc(int n) { world().failGlobalAlloc.count = n; }
+  void FailGlobalLock(int n) { world().failGlobalLock.count = n; }
+  void SetJunkHighBits(bool on) { world().junkHighBits = on; }
+  void SetCallLog(bool on) { world().logCalls = on; }
+
+  // Reading back.
+  const std::vector<ScreenText>& Texts() const { return world().lastFrameTexts; }  // last frame
+  std::string StatusLine() const;  // the text drawn at (0.4, 0.85) in the last frame, or ""
+  bool TextShown(const std::string& part) const;  // any text of the last frame contains part
+  std::vector<const Character*> Characters(Role role) const;  // existing ones, by handle
+  std::vector<const Character*> AllCharacters() const;         // existing ones, by handle
+  const Character* FindCharacter(uint32_t handle) const { return world().Find(handle); }
+  std::vector<const Blip*> Blips() const;  // existing ones, by handle
+  const std::vector<Notification>& Notifications() const { return world().notifications; }
+  const std::vector<std::string>& Violations() const { return host_->violations; }
+  const std::vector<std::string>& HookEvents() const { return host_->hookEvents; }
+  const std::vector<CallRecord>& CallLog() const { return world().callLog; }
+  std::string ClipboardText() const;
+  std::size_t LiveGlobalBlocks() const;  // blocks allocated, not freed, not owned by the clipboard
+  std::string SnapshotJson() const;      // one line describing the frame
+
+  World& world() { return host_->world; }
+  const World& world() const { return host_->world; }
+  Host& host() { return *host_; }
+
+ private:
+  std::unique_ptr<Host> host_;
+  std::string pluginPath_;
+  std::string loadError_;
+  void* plugin_ = nullptr;
+  std::function<void(Driver&)> observer_;
+  std::vector<uint32_t> keysDown_;
+};
+
+SIM_API uint32_t HashName(const char* name);  // the game's name hash
+
+}  // namespace sim

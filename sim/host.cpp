@@ -1,0 +1,364 @@
+// The hook: registration, the script fibre, native calls slot by slot and the frame loop.
+#include "host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fibre.h"
+#include "natives.h"
+
+namespace sim {
+
+namespace {
+
+Host* CurrentHost = nullptr;
+
+const std::size_t ScriptStackBytes = 4u << 20;
+const uint64_t GameStringTag = 0x4753000000000000ull;
+const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
+
+Host& Need() {
+  if (CurrentHost == nullptr) {
+    std::fprintf(stderr, "sim: a hook function was called with no host running\n");
+    std::abort();
+  }
+  return *CurrentHost;
+}
+
+}  // namespace
+
+Host::Host(const HostOptions& options) {
+  if (CurrentHost != nullptr) {
+    std::fprintf(stderr, "sim: only one host may exist at a time\n");
+    std::abort();
+  }
+  CurrentHost = this;
+  world.rngState = options.seed;
+  world.tickMs = options.startTickMs;
+  world.gameTimeMs = options.startGameTimeMs;
+  SetFps(options.fps);
+}
+
+Host::~Host() {
+  if (fibre_ != nullptr) FibreDestroy(fibre_);
+  CurrentHost = nullptr;
+}
+
+Host* Host::Current() { return CurrentHost; }
+
+void Host::SetFps(int fps) {
+  fps_ = fps > 0 ? fps : 30;
+  frameRemainder_ = 0;
+}
+
+void Host::Violation(const std::string& what) {
+  char where[48];
+  std::snprintf(where, sizeof where, "frame %llu: ", static_cast<unsigned long long>(world.frame));
+  violations.push_back(where + what);
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+void Host::ScriptRegister(void* module, void (*entry)()) {
+  hookEvents.push_back("scriptRegister");
+  if (scriptEntry_ != nullptr || fibre_ != nullptr) {
+    Violation("scriptRegister while a script is already registered");
+    return;
+  }
+  if (entry == nullptr) Violation("scriptRegister with a null entry");
+  scriptModule_ = module;
+  scriptEntry_ = entry;
+}
+
+void Host::ScriptUnregister(void* module) {
+  hookEvents.push_back("scriptUnregister");
+  if (scriptEntry_ == nullptr) {
+    Violation("scriptUnregister with no script registered");
+    return;
+  }
+  if (module != scriptModule_) Violation("scriptUnregister with another module's handle");
+  scriptEntry_ = nullptr;
+  scriptModule_ = nullptr;
+  AbandonFibre();
+}
+
+void Host::AbandonFibre() {
+  if (fibre_ == nullptr) return;
+  if (onFibre_) {
+    abandonPending_ = true;  // freed once control is back on the host side
+    return;
+  }
+  FibreDestroy(fibre_);
+  fibre_ = nullptr;
+  callOpen_ = false;
+}
+
+void Host::KeyboardRegister(KeyHandler handler) {
+  hookEvents.push_back("keyboardHandlerRegister");
+  if (handler == nullptr) {
+    Violation("keyboardHandlerRegister with a null handler");
+    return;
+  }
+  for (KeyHandler h : keyHandlers_) {
+    if (h == handler) {
+      Violation("keyboardHandlerRegister of a handler already registered");
+      return;
+    }
+  }
+  keyHandlers_.push_back(handler);
+}
+
+void Host::KeyboardUnregister(KeyHandler handler) {
+  hookEvents.push_back("keyboardHandlerUnregister");
+  for (auto it = keyHandlers_.begin(); it != keyHandlers_.end(); ++it) {
+    if (*it == handler) {
+      keyHandlers_.erase(it);
+      return;
+    }
+  }
+  Violation("keyboardHandlerUnregister of a handler not registered");
+}
+
+void Host::SendKey(const KeyEvent& e) {
+  if (onFibre_) {
+    Violation("a key event sent from the script fibre");
+    return;
+  }
+  std::vector<KeyHandler> handlers = keyHandlers_;
+  for (KeyHandler h : handlers) {
+    h(e.key, 1, 0, 0, e.withAlt ? 1 : 0, e.wasDown ? 1 : 0, e.isUp ? 1 : 0);
+  }
+}
+
+// ---- the script fibre ------------------------------------------------------------------------
+
+void Host::FibreMain(void* self) {
+  Host* h = static_cast<Host*>(self);
+  if (h->runFn_) {
+    h->runFn_();
+  } else if (h->scriptEntry_ != nullptr) {
+    h->scriptEntry_();
+  }
+}
+
+void Host::ScriptWait(uint32_t ms) {
+  if (!onFibre_) {
+    Violation("scriptWait called off the script fibre");
+    return;
+  }
+  if (callOpen_) {
+    const NativeInfo* n = FindNative(callHash_);
+    Violation(std::string("scriptWait while a native call is being built (") +
+              (n ? n->name : "unknown") + ")");
+    callOpen_ = false;
+  }
+  waitFrame_ = world.frame;
+  waitTick_ = world.tickMs;
+  waitMs_ = ms;
+  onFibre_ = false;
+  FibreSuspend(fibre_);
+  onFibre_ = true;
+}
+
+bool Host::StartFibreIfDue() {
+  if (fibre_ == nullptr && scriptEntry_ != nullptr) {
+    fibre_ = FibreCreate(&Host::FibreMain, this, ScriptStackBytes);
+    waitFrame_ = world.frame - 1;
+    waitTick_ = world.tickMs;
+    waitMs_ = 0;
+  }
+  if (fibre_ == nullptr || FibreFinished(fibre_)) return false;
+  if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
+  onFibre_ = true;
+  FibreResume(fibre_);
+  onFibre_ = false;
+  if (callOpen_) {
+    Violation("the script returned with a native call half built");
+    callOpen_ = false;
+  }
+  if (abandonPending_) {
+    abandonPending_ = false;
+    FibreDestroy(fibre_);
+    fibre_ = nullptr;
+  }
+  return true;
+}
+
+bool Host::RunScript(std::function<void()> fn, int maxFrames) {
+  if (fibre_ != nullptr || scriptEntry_ != nullptr) {
+    Violation("RunScript while the plug-in's script is registered");
+    return false;
+  }
+  runFn_ = std::move(fn);
+  fibre_ = FibreCreate(&Host::FibreMain, this, ScriptStackBytes);
+  waitFrame_ = world.frame;
+  waitTick_ = world.tickMs;
+  waitMs_ = 0;
+  for (int i = 0; i < maxFrames && !FibreFinished(fibre_); ++i) RunFrame();
+  bool done = FibreFinished(fibre_);
+  FibreDestroy(fibre_);
+  fibre_ = nullptr;
+  runFn_ = nullptr;
+  return done;
+}
+
+// ---- the frame loop --------------------------------------------------------------------------
+
+void Host::RunFrame() {
+  // 1. Clocks.
+  frameRemainder_ += 1000;
+  uint32_t dt = frameRemainder_ / static_cast<uint32_t>(fps_);
+  frameRemainder_ %= static_cast<uint32_t>(fps_);
+  ++world.frame;
+  world.tickMs += dt;
+  world.gameTimeMs += dt;
+
+  // 2. The world moves; models stream in.
+  world.Step(static_cast<float>(dt) / 1000.0f);
+
+  // 3. Keyboard events, host side.
+  while (!pendingKeys_.empty()) {
+    KeyEvent e = pendingKeys_.front();
+    pendingKeys_.pop_front();
+    SendKey(e);
+  }
+
+  // 4. The script runs until its next wait.
+  for (auto& p : world.prompts) {
+    p.second.setEnabledCalls = 0;
+    p.second.setVisibleCalls = 0;
+  }
+  pendingTexts.clear();
+  bool scriptRan = StartFibreIfDue();
+
+  // 5. The frame is drawn.
+  DrawFrame(scriptRan);
+
+  if (observer) observer(*this);
+}
+
+void Host::DrawFrame(bool scriptRan) {
+  // Texts are read now, after the script yielded, as the game reads them.
+  world.lastFrameTexts.clear();
+  for (const PendingText& t : pendingTexts) {
+    ScreenText s;
+    s.text = t.text != nullptr ? std::string(t.text) : std::string();
+    s.x = t.x, s.y = t.y, s.scale = t.scale;
+    s.r = t.r, s.g = t.g, s.b = t.b, s.a = t.a;
+    world.lastFrameTexts.push_back(s);
+  }
+  pendingTexts.clear();
+  bool scriptAlive = scriptEntry_ != nullptr || fibre_ != nullptr;
+  for (auto& entry : world.prompts) {
+    PromptState& p = entry.second;
+    if (scriptAlive && p.labelPointer != nullptr) p.label = p.labelPointer;
+    if (scriptRan) p.completeThisFrame = false;  // a completion waits for the script to see it
+  }
+  gameStringBase_ += gameStrings_.size();
+  gameStrings_.clear();
+}
+
+uint64_t Host::MakeGameString(const char* text) {
+  gameStrings_.emplace_back(GameStringTag | (gameStringBase_ + gameStrings_.size()), text);
+  return gameStrings_.back().first;
+}
+
+const char* Host::ResolveGameString(uint64_t value, const char* user) {
+  uint64_t serial = value & 0x0000FFFFFFFFFFFFull;
+  if ((value & 0xFFFF000000000000ull) != GameStringTag || serial < gameStringBase_ ||
+      serial - gameStringBase_ >= gameStrings_.size()) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s given 0x%016llx, not a game string of this frame", user,
+                  static_cast<unsigned long long>(value));
+    Violation(buf);
+    return nullptr;
+  }
+  return gameStrings_[serial - gameStringBase_].second;
+}
+
+// ---- native calls ----------------------------------------------------------------------------
+
+void Host::NativeInit(uint64_t hash) {
+  if (!onFibre_) {
+    const NativeInfo* n = FindNative(hash);
+    Violation(std::string("native ") + (n ? n->name : "(unknown)") +
+              " called off the script fibre");
+  }
+  if (callOpen_) {
+    const NativeInfo* n = FindNative(callHash_);
+    Violation(std::string("nativeInit before the previous call (") + (n ? n->name : "unknown") +
+              ") was made");
+  }
+  callOpen_ = true;
+  callHash_ = hash;
+  argc_ = 0;
+}
+
+void Host::NativePush(uint64_t slot) {
+  if (!callOpen_) {
+    Violation("nativePush64 without nativeInit");
+    return;
+  }
+  if (argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) {
+    Violation("nativePush64: too many arguments");
+    return;
+  }
+  args_[argc_++] = slot;
+}
+
+uint64_t* Host::NativeCall() {
+  for (uint64_t& r : result_) r = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  if (!callOpen_) {
+    Violation("nativeCall without nativeInit");
+    return result_;
+  }
+  callOpen_ = false;
+  const NativeInfo* n = FindNative(callHash_);
+  if (n == nullptr) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
+                  static_cast<unsigned long long>(callHash_));
+    Violation(buf);
+    return result_;
+  }
+  if (argc_ != n->Argc()) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", n->name, argc_, n->Argc());
+    Violation(buf);
+    return result_;
+  }
+  // 32-bit values travel zero-extended: anything in a high half is a packing fault.
+  for (int i = 0; i < argc_; ++i) {
+    char kind = n->args[i];
+    if ((kind == 'i' || kind == 'h' || kind == 'f') && (args_[i] >> 32) != 0) {
+      char buf[140];
+      std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", n->name, i,
+                    static_cast<unsigned long long>(args_[i]));
+      Violation(buf);
+    }
+  }
+  if (world.logCalls) world.callLog.push_back({n->name, std::vector<uint64_t>(args_, args_ + argc_)});
+  sim::NativeCall call{*n, *this, world, args_, argc_, result_};
+  n->handler(call);
+  return result_;
+}
+
+}  // namespace sim
+
+// ---- the hook's exported functions -----------------------------------------------------------
+
+extern "C" {
+
+SIM_API void scriptWait(uint32_t ms) { sim::Need().ScriptWait(ms); }
+SIM_API void scriptRegister(void* module, void (*entry)()) { sim::Need().ScriptRegister(module, entry); }
+SIM_API void scriptUnregister(void* module) { sim::Need().ScriptUnregister(module); }
+SIM_API void keyboardHandlerRegister(sim::KeyHandler handler) { sim::Need().KeyboardRegister(handler); }
+SIM_API void keyboardHandlerUnregister(sim::KeyHandler handler) {
+  sim::Need().KeyboardUnregister(handler);
+}
+SIM_API void nativeInit(uint64_t hash) { sim::Need().NativeInit(hash); }
+SIM_API void nativePush64(uint64_t slot) { sim::Need().NativePush(slot); }
+SIM_API uint64_t* nativeCall() { return sim::Need().NativeCall(); }
+
+}

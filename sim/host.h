@@ -1,0 +1,129 @@
+// The hook's side of the plug-in: script and keyboard registration, the script fibre, native
+// calls as they are built slot by slot, contract violations, and the frame loop that drives it
+// all. One Host exists at a time; the hook's C functions reach it through Host::Current().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim_api.h"
+#include "world.h"
+
+struct Fibre;
+
+namespace sim {
+
+typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
+                           int32_t isWithAlt, int32_t wasDownBefore, int32_t isUpNow);
+
+struct HostOptions {
+  uint64_t seed = 1;          // the world's random generator
+  uint64_t startTickMs = 0;   // Windows tick count at frame 0
+  int64_t startGameTimeMs = 0;
+  int fps = 30;
+};
+
+struct KeyEvent {
+  uint32_t key = 0;
+  bool isUp = false;
+  bool wasDown = false;
+  bool withAlt = false;
+};
+
+class SIM_API Host {
+ public:
+  explicit Host(const HostOptions& options = HostOptions());
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Current();
+
+  World world;
+
+  // Hook interface (called by the C functions the plug-in imports).
+  void ScriptRegister(void* module, void (*entry)());
+  void ScriptUnregister(void* module);
+  void KeyboardRegister(KeyHandler handler);
+  void KeyboardUnregister(KeyHandler handler);
+  void ScriptWait(uint32_t ms);
+  void NativeInit(uint64_t hash);
+  void NativePush(uint64_t slot);
+  uint64_t* NativeCall();
+
+  // Frame loop.
+  void RunFrame();
+  void SetFps(int fps);
+  int Fps() const { return fps_; }
+  // Runs fn as the script on the script fibre, frame after frame, until it returns or
+  // maxFrames have passed; true when it returned. No plug-in script may be registered.
+  bool RunScript(std::function<void()> fn, int maxFrames);
+
+  // Keyboard: queued events reach the callbacks at the next frame, before the script runs;
+  // SendKey delivers at once. Both run on the host side, never on the script fibre.
+  void QueueKey(const KeyEvent& e) { pendingKeys_.push_back(e); }
+  void SendKey(const KeyEvent& e);
+
+  void Violation(const std::string& what);
+  bool OnScriptFibre() const { return onFibre_; }
+  bool ScriptRegistered() const { return scriptEntry_ != nullptr; }
+  size_t KeyboardHandlerCount() const { return keyHandlers_.size(); }
+
+  // Record of every contract violation, and of the hook's registration events in order
+  // ("scriptRegister", "keyboardHandlerRegister", "scriptUnregister", "keyboardHandlerUnregister").
+  std::vector<std::string> violations;
+  std::vector<std::string> hookEvents;
+
+  // Called at the end of every frame, after the frame was drawn.
+  std::function<void(Host&)> observer;
+
+  // Game strings made by MakeVarString are good for the frame they were made in.
+  uint64_t MakeGameString(const char* text);
+  const char* ResolveGameString(uint64_t value, const char* user);
+
+  // Text state and texts drawn during the current frame's script run.
+  struct PendingText {
+    const char* text;
+    float x, y, scale;
+    int32_t r, g, b, a;
+  };
+  float textScale = 1.0f;
+  int32_t textColour[4] = {255, 255, 255, 255};
+  std::vector<PendingText> pendingTexts;
+
+ private:
+  static void FibreMain(void* self);
+  bool StartFibreIfDue();  // true when the script ran this frame
+  void DrawFrame(bool scriptRan);
+  void AbandonFibre();
+
+  int fps_ = 30;
+  uint32_t frameRemainder_ = 0;
+
+  void* scriptModule_ = nullptr;
+  void (*scriptEntry_)() = nullptr;
+  std::function<void()> runFn_;
+  std::vector<KeyHandler> keyHandlers_;
+  std::deque<KeyEvent> pendingKeys_;
+
+  Fibre* fibre_ = nullptr;
+  bool onFibre_ = false;
+  bool abandonPending_ = false;
+  uint64_t waitFrame_ = 0;   // the frame in which the script last waited
+  uint64_t waitTick_ = 0;    // the tick count when it waited
+  uint32_t waitMs_ = 0;
+
+  bool callOpen_ = false;
+  uint64_t callHash_ = 0;
+  uint64_t args_[32] = {};
+  int argc_ = 0;
+  uint64_t result_[8] = {};
+
+  std::vector<std::pair<uint64_t, const char*>> gameStrings_;
+  uint64_t gameStringBase_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,596 @@
+// The natives as the simulated game answers them. Each row: hash, name, argument kinds, result
+// kind, handler. Constant arguments that the mode must always pass are checked here, so a slip in
+// a typed native shows up as a contract violation.
+#include "natives.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "world.h"
+
+namespace sim {
+
+namespace {
+
+const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
+
+uint32_t FloatBits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info.name) + ": " + what); }
+
+// Checks that argument i carries exactly the slot the mode always passes there.
+void Expect(NativeCall& c, int i, uint64_t slot) {
+  if (c.args[i] == slot) return;
+  char buf[120];
+  std::snprintf(buf, sizeof buf, "argument %d is 0x%016llX, expected 0x%016llX", i,
+                static_cast<unsigned long long>(c.args[i]), static_cast<unsigned long long>(slot));
+  Fail(c, buf);
+}
+void ExpectInt(NativeCall& c, int i, int32_t v) { Expect(c, i, static_cast<uint32_t>(v)); }
+void ExpectFloat(NativeCall& c, int i, float v) { Expect(c, i, FloatBits(v)); }
+void ExpectSwitch(NativeCall& c, int i) {
+  if (c.args[i] > 1) Fail(c, "argument " + std::to_string(i) + " is neither 0 nor 1");
+}
+
+Character* Ped(NativeCall& c, int i) {
+  Character* ch = c.world.Find(c.U32(i));
+  return ch != nullptr && ch->exists ? ch : nullptr;
+}
+
+PromptState* PromptArg(NativeCall& c, int i) {
+  auto it = c.world.prompts.find(c.U32(i));
+  if (it == c.world.prompts.end()) {
+    Fail(c, "unknown prompt handle " + std::to_string(c.U32(i)));
+    return nullptr;
+  }
+  return &it->second;
+}
+
+Blip* BlipArg(NativeCall& c, int i) {
+  auto it = c.world.blips.find(c.U32(i));
+  return it == c.world.blips.end() || !it->second.exists ? nullptr : &it->second;
+}
+
+const char* Text(NativeCall& c, int i) {
+  const char* p = c.Ptr<const char>(i);
+  if (p == nullptr) Fail(c, "null text pointer");
+  return p;
+}
+
+// ---- handlers --------------------------------------------------------------------------------
+
+void HashOfName(NativeCall& c) {
+  const char* name = c.Ptr<const char>(0);
+  uint32_t h = JenkinsHash(name);
+  if (name != nullptr && *name != '\0') c.world.names.emplace(h, name);
+  c.ReturnU32(h);
+}
+
+void EntityExists(NativeCall& c) { c.ReturnBool(c.world.Exists(c.U32(0))); }
+
+void GameTimer(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.gameTimeMs)); }
+
+void RandomIntInRange(NativeCall& c) {
+  c.ReturnU32(static_cast<uint32_t>(c.world.NextRandom(c.I32(0), c.I32(1))));
+}
+
+void ModelIsLoaded(NativeCall& c) {
+  auto it = c.world.models.find(c.U32(0));
+  c.ReturnBool(it != c.world.models.end() && it->second.loaded);
+}
+
+void RequestModel(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  ModelState& m = c.world.models[c.U32(0)];
+  ++m.requests;
+  if (m.loaded || m.loading) return;
+  if (c.world.modelLoadFrames <= 0) {
+    m.loaded = true;
+  } else {
+    m.loading = true;
+    m.framesLeft = c.world.modelLoadFrames;
+  }
+}
+
+void ReleaseModel(NativeCall& c) {
+  ModelState& m = c.world.models[c.U32(0)];
+  ++m.releases;
+  m.loaded = m.loading = false;
+}
+
+void EntityIsDead(NativeCall& c) {
+  const Character* ch = c.world.Find(c.U32(0));
+  c.ReturnBool(ch != nullptr && !ch->alive);
+}
+
+void EntityPosition(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  ExpectSwitch(c, 2);
+  const Character* ch = Ped(c, 0);
+  Pos p = ch != nullptr ? c.world.PositionOf(*ch) : Pos();
+  c.ReturnVec3(p.x, p.y, p.z);
+}
+
+void EntityHeading(NativeCall& c) {
+  const Character* ch = Ped(c, 0);
+  c.ReturnFloat(ch != nullptr ? ch->heading : 0.0f);
+}
+
+void PlayerCharacter(NativeCall& c) { c.ReturnU32(c.world.playerHandle); }
+void PlayerIndex(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.playerIndex)); }
+
+void CreateCharacter(NativeCall& c) {
+  ExpectFloat(c, 4, 0.0f);
+  for (int i = 5; i < 9; ++i) ExpectInt(c, i, 0);
+  uint32_t model = c.U32(0);
+  auto it = c.world.models.find(model);
+  if (it == c.world.models.end() || !it->second.loaded) {
+    Fail(c, "model " + c.world.NameOf(model) + " is not loaded");
+    c.ReturnU32(0);
+    return;
+  }
+  if (c.world.failCreateCharacter.Fire()) {
+    c.ReturnU32(0);
+    return;
+  }
+  c.ReturnU32(c.world.NewCharacter(model, Pos{c.F32(1), c.F32(2), c.F32(3)}, c.F32(4)));
+}
+
+void PutOnMount(NativeCall& c) {
+  ExpectInt(c, 2, -1);
+  ExpectInt(c, 3, 1);
+  Character* rider = Ped(c, 0);
+  Character* mount = Ped(c, 1);
+  if (rider == nullptr || mount == nullptr || rider == mount) return;
+  rider->mount = mount->handle;
+  rider->pos = mount->pos;
+}
+
+void SetBlipSprite(NativeCall& c) {
+  ExpectInt(c, 2, 1);
+  if (Blip* b = BlipArg(c, 0)) b->sprite = c.U32(1);
+}
+
+void AddBlipForEntity(NativeCall& c) {
+  Blip b;
+  b.handle = c.world.NewBlip();
+  b.style = c.U32(0);
+  b.entity = c.U32(1);
+  if (const Character* ch = c.world.Find(b.entity)) b.pos = c.world.PositionOf(*ch);
+  c.world.blips[b.handle] = b;
+  c.ReturnU32(b.handle);
+}
+
+void AddBlipAtCoords(NativeCall& c) {
+  Blip b;
+  b.handle = c.world.NewBlip();
+  b.style = c.U32(0);
+  b.pos = Pos{c.F32(1), c.F32(2), c.F32(3)};
+  c.world.blips[b.handle] = b;
+  c.ReturnU32(b.handle);
+}
+
+void SetBlipLabel(NativeCall& c) {
+  const char* t = Text(c, 1);
+  if (Blip* b = BlipArg(c, 0)) b->label = t ? t : "";
+}
+
+void SetBlipName(NativeCall& c) {
+  const char* t = Text(c, 1);
+  if (Blip* b = BlipArg(c, 0)) b->name = t ? t : "";
+}
+
+void Native4426(NativeCall& c) {
+  ExpectInt(c, 0, 1);
+  ++c.world.native4426Calls;
+}
+
+void BlipExists(NativeCall& c) { c.ReturnBool(BlipArg(c, 0) != nullptr); }
+
+void RemoveBlip(NativeCall& c) {
+  uint32_t* p = c.Ptr<uint32_t>(0);
+  if (p == nullptr) return Fail(c, "null handle pointer");
+  auto it = c.world.blips.find(*p);
+  if (it != c.world.blips.end()) it->second.exists = false;
+  *p = 0;
+}
+
+void DeleteEntity(NativeCall& c) {
+  uint32_t* p = c.Ptr<uint32_t>(0);
+  if (p == nullptr) return Fail(c, "null handle pointer");
+  ++c.world.deleteEntityCalls;
+  if (*p == c.world.playerHandle) return Fail(c, "the player cannot be deleted");
+  if (Character* ch = c.world.Find(*p)) ch->exists = false;
+  *p = 0;
+}
+
+void ReleaseEntity(NativeCall& c) {
+  uint32_t* p = c.Ptr<uint32_t>(0);
+  if (p == nullptr) return Fail(c, "null handle pointer");
+  c.world.releasedEntities.push_back(*p);
+}
+
+void CashBalance(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.cash)); }
+
+void TakeCash(NativeCall& c) {
+  c.world.cash -= c.I32(0);
+  c.world.AddLedger(-c.I32(0), "take", 0);
+}
+
+void GiveCash(NativeCall& c) {
+  c.world.cash += c.I32(0);
+  c.world.AddLedger(c.I32(0), "give", c.I32(1));
+}
+
+void MakeVarString(NativeCall& c) {
+  ExpectInt(c, 0, 10);
+  const char* format = Text(c, 1);
+  if (format != nullptr && std::strcmp(format, "LITERAL_STRING") != 0) {
+    Fail(c, std::string("format is \"") + format + "\", expected \"LITERAL_STRING\"");
+  }
+  c.ReturnU64(c.host.MakeGameString(Text(c, 2)));
+}
+
+void SetTextScale(NativeCall& c) { c.host.textScale = c.F32(0); }
+
+void SetTextColour(NativeCall& c) {
+  for (int i = 0; i < 4; ++i) {
+    if (c.I32(i) < 0 || c.I32(i) > 255) Fail(c, "colour component out of 0..255");
+    c.host.textColour[i] = c.I32(i);
+  }
+}
+
+void DrawScreenText(NativeCall& c) {
+  const char* t = c.host.ResolveGameString(c.args[0], "DrawScreenText");
+  if (t == nullptr) return;
+  const int32_t* k = c.host.textColour;
+  c.host.pendingTexts.push_back({t, c.F32(1), c.F32(2), c.host.textScale, k[0], k[1], k[2], k[3]});
+}
+
+void PromptBegin(NativeCall& c) {
+  PromptState p;
+  p.handle = c.world.NewPrompt();
+  c.world.prompts[p.handle] = p;
+  c.ReturnU32(p.handle);
+}
+
+void PromptSetControl(NativeCall& c) {
+  if (PromptState* p = PromptArg(c, 0)) p->control = c.U32(1);
+}
+
+void PromptSetText(NativeCall& c) {
+  const char* t = c.host.ResolveGameString(c.args[1], "PromptSetText");
+  PromptState* p = PromptArg(c, 0);
+  if (p == nullptr || t == nullptr) return;
+  p->labelPointer = t;  // the game keeps the pointer, not a copy
+  p->label = t;
+}
+
+void PromptSetMode(NativeCall& c) {
+  ExpectInt(c, 1, 500);
+  if (PromptState* p = PromptArg(c, 0)) p->mode = c.I32(1);
+}
+
+void PromptEnd(NativeCall& c) {
+  if (PromptState* p = PromptArg(c, 0)) p->ended = true;
+}
+
+void PromptSetEnabled(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  if (PromptState* p = PromptArg(c, 0)) {
+    p->enabled = c.args[1] != 0;
+    ++p->setEnabledCalls;
+  }
+}
+
+void PromptSetVisible(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  if (PromptState* p = PromptArg(c, 0)) {
+    p->visible = c.args[1] != 0;
+    ++p->setVisibleCalls;
+  }
+}
+
+void PromptCompleted(NativeCall& c) {
+  PromptState* p = PromptArg(c, 0);
+  c.ReturnBool(p != nullptr && p->completeThisFrame);
+}
+
+void WalkToCoord(NativeCall& c) {
+  ExpectInt(c, 5, -1);
+  ExpectInt(c, 7, 0);
+  ExpectInt(c, 8, 0);
+  Character* ch = Ped(c, 0);
+  if (ch == nullptr || !ch->alive) return;
+  ch->task = Task();
+  ch->task.kind = TaskKind::Walk;
+  ch->task.target = Pos{c.F32(1), c.F32(2), c.F32(3)};
+  ch->task.speed = c.F32(4);
+  ch->task.arrivalRadius = c.F32(6);
+}
+
+void ClearTasks(NativeCall& c) {
+  ExpectInt(c, 1, 1);
+  ExpectInt(c, 2, 1);
+  if (Character* ch = Ped(c, 0)) {
+    ch->task = Task();
+    ++ch->clearTasksCalls;
+  }
+}
+
+void SetCombatAttribute(NativeCall& c) {
+  int32_t a = c.I32(1);
+  if (a != 5 && a != 17 && a != 46) Fail(c, "attribute " + std::to_string(a) + " is not 5, 17 or 46");
+  ExpectSwitch(c, 2);
+  if (Character* ch = Ped(c, 0)) ch->combatAttributes[a] = c.args[2] != 0;
+}
+
+void Native70A2(NativeCall& c) {
+  ExpectInt(c, 1, 0);
+  ExpectInt(c, 2, 0);
+  if (Character* ch = Ped(c, 0)) ++ch->native70A2Calls;
+}
+
+void SetPedFlag(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  if (Character* ch = Ped(c, 0)) ch->pedFlag = c.I32(1);
+}
+
+void PedIsMounted(NativeCall& c) {
+  const Character* ch = Ped(c, 0);
+  bool mounted = false;
+  if (ch != nullptr) {
+    mounted = ch->isPlayer ? c.world.playerMounted : ch->mount != 0 && c.world.Exists(ch->mount);
+  }
+  c.ReturnBool(mounted);
+}
+
+void Native9B53(NativeCall& c) {
+  ExpectInt(c, 2, 1500);
+  ExpectInt(c, 3, 0);
+  ExpectInt(c, 4, 0);
+  if (Character* ch = Ped(c, 0)) ++ch->native9B53Calls;
+}
+
+void SetRelationshipGroup(NativeCall& c) {
+  if (Character* ch = Ped(c, 0)) ch->relationshipGroup = c.U32(1);
+}
+
+void NativeF25D(NativeCall& c) {
+  ExpectInt(c, 1, 1);
+  ExpectInt(c, 2, 1);
+  if (Character* ch = Ped(c, 0)) ++ch->nativeF25DCalls;
+}
+
+void GroundHeightAt(NativeCall& c) {
+  ExpectFloat(c, 2, 1000.0f);
+  ExpectInt(c, 4, 1);
+  float* out = c.Ptr<float>(3);
+  if (out == nullptr) {
+    Fail(c, "null out pointer");
+    c.ReturnBool(false);
+    return;
+  }
+  if (c.world.failGroundHeight.Fire()) {
+    c.ReturnBool(false);
+    return;
+  }
+  *out = c.world.GroundHeight(c.F32(0), c.F32(1));
+  c.ReturnBool(true);
+}
+
+void AttackTarget(NativeCall& c) {
+  ExpectInt(c, 2, 0);
+  ExpectInt(c, 3, -1);
+  Character* ch = Ped(c, 0);
+  if (ch == nullptr || !ch->alive) return;
+  ch->task = Task();
+  ch->task.kind = TaskKind::Attack;
+  ch->task.targetEntity = c.U32(1);
+}
+
+void ClockDay(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.clockDay)); }
+
+void CheckPlayerIndex(NativeCall& c) {
+  if (c.I32(0) != c.world.playerIndex) Fail(c, "not the player's index");
+}
+
+void PlayerIsAiming(NativeCall& c) {
+  CheckPlayerIndex(c);
+  c.ReturnBool(c.world.playerAiming);
+}
+
+void PlayerAimTarget(NativeCall& c) {
+  CheckPlayerIndex(c);
+  uint32_t* out = c.Ptr<uint32_t>(1);
+  if (out == nullptr) {
+    Fail(c, "null out pointer");
+    c.ReturnBool(false);
+    return;
+  }
+  bool has = c.world.playerAiming && c.world.playerAimTarget != 0;
+  if (has) *out = c.world.playerAimTarget;
+  c.ReturnBool(has);
+}
+
+void Native9587(NativeCall& c) {
+  ExpectInt(c, 1, 1);
+  if (Character* ch = Ped(c, 0)) ++ch->native9587Calls;
+}
+
+void SetOutfitPreset(NativeCall& c) {
+  ExpectSwitch(c, 1);
+  ExpectInt(c, 2, 0);
+  if (Character* ch = Ped(c, 0)) ch->outfitPreset = c.I32(1);
+}
+
+void RandomOutfit(NativeCall& c) {
+  ExpectInt(c, 1, 1);
+  if (Character* ch = Ped(c, 0)) ++ch->randomOutfitCalls;
+}
+
+void NativeCC8C(NativeCall& c) {
+  for (int i = 1; i <= 5; ++i) ExpectInt(c, i, 1);
+  if (Character* ch = Ped(c, 0)) ++ch->nativeCC8CCalls;
+}
+
+void ApplyShopItem(NativeCall& c) {
+  ExpectInt(c, 2, 1);
+  ExpectInt(c, 3, 0);
+  ExpectInt(c, 4, 0);
+  if (Character* ch = Ped(c, 0)) ch->equipment.push_back(c.U32(1));
+}
+
+void ShowNotification(NativeCall& c) {
+  ExpectInt(c, 2, 1);
+  ExpectInt(c, 3, 1);
+  const unsigned char* duration = c.Ptr<const unsigned char>(0);
+  const unsigned char* content = c.Ptr<const unsigned char>(1);
+  if (duration == nullptr || content == nullptr) return Fail(c, "null record pointer");
+  Notification n;
+  std::memcpy(&n.durationMs, duration, 4);
+  uint64_t title = 0, body = 0;
+  std::memcpy(&title, content + 8, 8);
+  std::memcpy(&body, content + 16, 8);
+  std::memcpy(&n.hashA, content + 32, 4);
+  std::memcpy(&n.hashB, content + 40, 4);
+  if (title != 0) n.title = reinterpret_cast<const char*>(static_cast<uintptr_t>(title));
+  if (body != 0) n.body = reinterpret_cast<const char*>(static_cast<uintptr_t>(body));
+  n.gameTimeMs = c.world.gameTimeMs;
+  c.world.notifications.push_back(n);
+  c.ReturnU32(static_cast<uint32_t>(c.world.notifications.size()));
+}
+
+void GiveWeapon(NativeCall& c) {
+  ExpectInt(c, 5, 0);
+  ExpectInt(c, 6, 0);
+  ExpectFloat(c, 7, 0.5f);
+  ExpectFloat(c, 8, 1.0f);
+  Expect(c, 9, JenkinsHash("ADD_REASON_DEFAULT"));
+  ExpectInt(c, 10, 0);
+  ExpectFloat(c, 11, 0.0f);
+  ExpectInt(c, 12, 0);
+  if (Character* ch = Ped(c, 0)) ch->weapons.push_back({c.U32(1), c.I32(2), c.I32(3), c.I32(4)});
+}
+
+const ResultKind N = ResultKind::None;
+const ResultKind B = ResultKind::Bool;
+const ResultKind I = ResultKind::Int;
+const ResultKind H = ResultKind::Handle;
+
+const NativeInfo Table[] = {
+    {0xFD340785ADF8CFB7ull, "HashOfName", "p", H, HashOfName},
+    {0xD42BD6EB2E0F1677ull, "EntityExists", "h", B, EntityExists},
+    {0x4F67E8ECA7D3F667ull, "GameTimer", "", I, GameTimer},
+    {0xD53343AA4FB7DD28ull, "RandomIntInRange", "ii", I, RandomIntInRange},
+    {0x1283B8B89DD5D1B6ull, "ModelIsLoaded", "h", B, ModelIsLoaded},
+    {0xFA28FE3A6246FC30ull, "RequestModel", "hi", N, RequestModel},
+    {0x4AD96EF928BD4F9Aull, "ReleaseModel", "h", N, ReleaseModel},
+    {0x7D5B1F88E7504BBAull, "EntityIsDead", "h", B, EntityIsDead},
+    {0xA86D5F069399F44Dull, "EntityPosition", "hii", ResultKind::Vec3, EntityPosition},
+    {0xC230DD956E2F5507ull, "EntityHeading", "h", ResultKind::Float, EntityHeading},
+    {0x096275889B8E0EE0ull, "PlayerCharacter", "", H, PlayerCharacter},
+    {0x217E9DC48139933Dull, "PlayerIndex", "", I, PlayerIndex},
+    {0xD49F9B0955C367DEull, "CreateCharacter", "hffffiiii", H, CreateCharacter},
+    {0x028F76B6E78246EBull, "PutOnMount", "hhii", N, PutOnMount},
+    {0x74F74D3207ED525Cull, "SetBlipSprite", "hhi", N, SetBlipSprite},
+    {0x23F74C2FDA6E7C61ull, "AddBlipForEntity", "hh", H, AddBlipForEntity},
+    {0x554D9D53F696D002ull, "AddBlipAtCoords", "hfff", H, AddBlipAtCoords},
+    {0x9CB1A1623062F402ull, "SetBlipLabel", "hp", N, SetBlipLabel},
+    {0x0A062D6D7C0B2C2Cull, "SetBlipName", "hp", N, SetBlipName},
+    {0x4426D65E029A4DC0ull, "Native4426", "i", N, Native4426},
+    {0xCD82FA174080B3B1ull, "BlipExists", "h", B, BlipExists},
+    {0xF2C3C9DA47AAA54Aull, "RemoveBlip", "p", N, RemoveBlip},
+    {0x4CD38C78BD19A497ull, "DeleteEntity", "p", N, DeleteEntity},
+    {0x4971D2F8162B9674ull, "ReleaseEntity", "p", N, ReleaseEntity},
+    {0x0C02DABFA3B98176ull, "CashBalance", "", I, CashBalance},
+    {0x466BC8769CF26A7Aull, "TakeCash", "i", N, TakeCash},
+    {0xBC3422DC91667621ull, "GiveCash", "ii", N, GiveCash},
+    {0xFA925AC00EB830B9ull, "MakeVarString", "ipp", ResultKind::String, MakeVarString},
+    {0xA1253A3C870B6843ull, "SetTextScale", "ff", N, SetTextScale},
+    {0x16FA5CE47F184F1Eull, "SetTextColour", "iiii", N, SetTextColour},
+    {0x16794E044C9EFB58ull, "DrawScreenText", "sff", N, DrawScreenText},
+    {0x04F97DE45A519419ull, "PromptBegin", "", H, PromptBegin},
+    {0xB5352B7494A08258ull, "PromptSetControl", "hh", N, PromptSetControl},
+    {0x5DD02A8318420DD7ull, "PromptSetText", "hs", N, PromptSetText},
+    {0x94073D5CA3F16B7Bull, "PromptSetMode", "hi", N, PromptSetMode},
+    {0xF7AA2696A22AD8B9ull, "PromptEnd", "h", N, PromptEnd},
+    {0x8A0FB4D03A630D21ull, "PromptSetEnabled", "hi", N, PromptSetEnabled},
+    {0x71215ACCFDE075EEull, "PromptSetVisible", "hi", N, PromptSetVisible},
+    {0xE0F65F0640EF0617ull, "PromptCompleted", "h", B, PromptCompleted},
+    {0x15D3A79D4E44B913ull, "WalkToCoord", "hffffifii", N, WalkToCoord},
+    {0xE1EF3C1216AFF2CDull, "ClearTasks", "hii", N, ClearTasks},
+    {0x9F7794730795E019ull, "SetCombatAttribute", "hii", N, SetCombatAttribute},
+    {0x70A2D1137C8ED7C9ull, "Native70A2", "hii", N, Native70A2},
+    {0x9F8AA94D6D97DBF4ull, "SetPedFlag", "hi", N, SetPedFlag},
+    {0x460BC76A0E10655Eull, "PedIsMounted", "h", B, PedIsMounted},
+    {0x9B53BB6E8943AF53ull, "Native9B53", "hhiii", N, Native9B53},
+    {0xC80A74AC829DDD92ull, "SetRelationshipGroup", "hh", N, SetRelationshipGroup},
+    {0xF25DF915FA38C5F3ull, "NativeF25D", "hii", N, NativeF25D},
+    {0x24FA4267BB8D2431ull, "GroundHeightAt", "fffpi", B, GroundHeightAt},
+    {0xF166E48407BAC484ull, "AttackTarget", "hhii", N, AttackTarget},
+    {0xDF2FD796C54480A5ull, "ClockDay", "", I, ClockDay},
+    {0x936F967D4BE1CE9Dull, "PlayerIsAiming", "i", B, PlayerIsAiming},
+    {0xA6817C110B830EADull, "PlayerAimTarget", "ip", B, PlayerAimTarget},
+    {0x9587913B9E772D29ull, "Native9587", "hi", N, Native9587},
+    {0x77FF8D35EEC6BBC4ull, "SetOutfitPreset", "hii", N, SetOutfitPreset},
+    {0x283978A15512B2FEull, "RandomOutfit", "hi", N, RandomOutfit},
+    {0xCC8CA3E88256E58Full, "NativeCC8C", "hiiiii", N, NativeCC8C},
+    {0xD3A7B003ED343FD9ull, "ApplyShopItem", "hhiii", N, ApplyShopItem},
+    {0x26E87218390E6729ull, "ShowNotification", "ppii", I, ShowNotification},
+    {0x5E3BDDBCB83F3D84ull, "GiveWeapon", "hhiiiiiffhifi", N, GiveWeapon},
+};
+
+const std::size_t TableSize = sizeof Table / sizeof Table[0];
+static_assert(sizeof Table / sizeof Table[0] == 60, "the mode calls sixty natives");
+
+}  // namespace
+
+int NativeInfo::Argc() const { return static_cast<int>(std::strlen(args)); }
+
+float NativeCall::F32(int i) const {
+  uint32_t bits = U32(i);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+void NativeCall::ReturnU32(uint32_t v) {
+  result[0] = (world.junkHighBits ? JunkHigh : 0) | v;
+}
+
+void NativeCall::ReturnFloat(float v) { ReturnU32(FloatBits(v)); }
+
+void NativeCall::ReturnVec3(float x, float y, float z) {
+  uint64_t high = world.junkHighBits ? JunkHigh : 0;
+  result[0] = high | FloatBits(x);
+  result[1] = high | FloatBits(y);
+  result[2] = high | FloatBits(z);
+}
+
+const NativeInfo* FindNative(uint64_t hash) {
+  for (const NativeInfo& n : Table) {
+    if (n.hash == hash) return &n;
+  }
+  return nullptr;
+}
+
+const NativeInfo* FindNativeByName(const char* name) {
+  for (const NativeInfo& n : Table) {
+    if (std::strcmp(n.name, name) == 0) return &n;
+  }
+  return nullptr;
+}
+
+const NativeInfo* NativeTable(std::size_t* count) {
+  if (count != nullptr) *count = TableSize;
+  return Table;
+}
+
+}  // namespace sim

@@ -1,0 +1,59 @@
+// The simulator's table of the game natives the mode calls: hash, name, argument count, result
+// kind and the handler that acts on the world.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sim_api.h"
+
+namespace sim {
+
+class Host;
+struct World;
+
+enum class ResultKind { None, Bool, Int, Handle, Float, Vec3, String };
+
+// One native call as the hook received it.
+struct NativeInfo;
+
+struct NativeCall {
+  const NativeInfo& info;
+  Host& host;
+  World& world;
+  const uint64_t* args;
+  int argc;
+  uint64_t* result;  // the result area: at least four slots
+
+  int32_t I32(int i) const { return static_cast<int32_t>(static_cast<uint32_t>(args[i])); }
+  uint32_t U32(int i) const { return static_cast<uint32_t>(args[i]); }
+  float F32(int i) const;
+  template <typename T>
+  T* Ptr(int i) const {
+    return reinterpret_cast<T*>(static_cast<uintptr_t>(args[i]));
+  }
+  void ReturnU32(uint32_t v);
+  void ReturnBool(bool v) { ReturnU32(v ? 1u : 0u); }
+  void ReturnFloat(float v);
+  void ReturnVec3(float x, float y, float z);
+  void ReturnU64(uint64_t v) { result[0] = v; }
+};
+
+typedef void (*NativeHandler)(NativeCall& call);
+
+// Argument kinds, one letter per argument: i int32, h handle or hash, f float (all three
+// travel in the low 32 bits of their slot), p pointer, s game string (both 64 bits).
+struct NativeInfo {
+  uint64_t hash;
+  const char* name;
+  const char* args;
+  ResultKind result;
+  NativeHandler handler;
+  int Argc() const;
+};
+
+SIM_API const NativeInfo* FindNative(uint64_t hash);
+SIM_API const NativeInfo* FindNativeByName(const char* name);
+SIM_API const NativeInfo* NativeTable(std::size_t* count);
+
+}  // namespace sim

@@ -1,0 +1,19 @@
+// What differs between targets on the host side: loading the plug-in, reading the clipboard.
+#pragma once
+
+#include <string>
+
+namespace sim {
+
+// Loads the library and runs its attach entry; nullptr and a reason on failure.
+void* PluginOpen(const std::string& path, std::string* error);
+// Runs the detach entry and unloads the library.
+void PluginClose(void* plugin);
+// The plug-in beside the running executable.
+std::string DefaultPluginPath();
+
+struct World;
+// The clipboard's text as the plug-in left it (the simulated one on POSIX, the system's on Windows).
+std::string ClipboardTextOf(const World& world);
+
+}  // namespace sim

@@ -1,0 +1,46 @@
+// Windows side: the loader itself calls the plug-in's DllMain; the clipboard is the system's.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "platform.h"
+
+namespace sim {
+
+void* PluginOpen(const std::string& path, std::string* error) {
+  HMODULE lib = LoadLibraryA(path.c_str());
+  if (lib == nullptr) {
+    *error = "LoadLibrary failed for " + path + ", error " + std::to_string(GetLastError());
+    return nullptr;
+  }
+  return reinterpret_cast<void*>(lib);
+}
+
+void PluginClose(void* plugin) { FreeLibrary(reinterpret_cast<HMODULE>(plugin)); }
+
+std::string DefaultPluginPath() {
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
+  std::string exe(buf, n);
+  std::size_t slash = exe.find_last_of("\\/");
+  std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+  return dir + "\\Drover.asi";
+}
+
+std::string ClipboardTextOf(const World&) {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      text = p;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+}  // namespace sim

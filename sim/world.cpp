@@ -1,0 +1,244 @@
+// The simulated world's own rules: handles, roles, ground, movement, models and money.
+#include "world.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+struct Camp {
+  float x, y, z;
+};
+// The ground passes through the four camps and is smooth between them.
+const Camp GroundPoints[] = {
+    {1422.6973f, 295.06317f, 88.96283f},
+    {-258.02762f, 669.9473f, 113.267586f},
+    {-2373.0f, -2410.0f, 61.5f},
+    {-754.0f, -1291.0f, 43.0f},
+};
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+uint64_t SplitMix64(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+const char* RoleName(Role r) {
+  switch (r) {
+    case Role::Player: return "player";
+    case Role::Cow: return "cow";
+    case Role::Cowboy: return "cowboy";
+    case Role::Rustler: return "rustler";
+    case Role::CowboyHorse: return "cowboy_horse";
+    case Role::RustlerHorse: return "rustler_horse";
+    case Role::None: break;
+  }
+  return "none";
+}
+
+uint32_t JenkinsHash(const char* name) {
+  uint32_t h = 0;
+  if (name != nullptr) {
+    for (const char* p = name; *p != '\0'; ++p) {
+      h += static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(*p)));
+      h += h << 10;
+      h ^= h >> 6;
+    }
+  }
+  h += h << 3;
+  h ^= h >> 11;
+  h += h << 15;
+  return h;
+}
+
+World::World() {
+  Character p;
+  p.handle = nextHandle_++;
+  p.isPlayer = true;
+  p.modelName = "PLAYER_ZERO";
+  p.model = JenkinsHash(p.modelName.c_str());
+  p.pos = {0, 0, GroundHeight(0, 0)};
+  playerHandle = p.handle;
+  characters[p.handle] = p;
+}
+
+int32_t World::NextRandom(int32_t min, int32_t max) {
+  if (!forcedRandom.empty()) {
+    int32_t v = forcedRandom.front();
+    forcedRandom.pop_front();
+    return v;
+  }
+  if (max <= min) return min;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
+  return static_cast<int32_t>(min + static_cast<int64_t>(SplitMix64(rngState) % span));
+}
+
+Character* World::Find(uint32_t handle) {
+  auto it = characters.find(handle);
+  return it == characters.end() ? nullptr : &it->second;
+}
+
+const Character* World::Find(uint32_t handle) const {
+  auto it = characters.find(handle);
+  return it == characters.end() ? nullptr : &it->second;
+}
+
+bool World::Exists(uint32_t handle) const {
+  const Character* c = Find(handle);
+  return c != nullptr && c->exists;
+}
+
+Character& World::Player() { return characters.at(playerHandle); }
+
+uint32_t World::NewCharacter(uint32_t model, Pos at, float heading) {
+  Character c;
+  c.handle = nextHandle_;
+  nextHandle_ += 3;  // handles are sparse, as the game's are
+  c.model = model;
+  c.modelName = NameOf(model);
+  for (char& ch : c.modelName) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  c.pos = at;
+  c.heading = heading;
+  c.createdAtMs = gameTimeMs;
+  characters[c.handle] = c;
+  return c.handle;
+}
+
+uint32_t World::NewBlip() {
+  uint32_t h = nextBlip_;
+  nextBlip_ += 2;
+  return h;
+}
+
+uint32_t World::NewPrompt() { return nextPrompt_++; }
+
+std::string World::NameOf(uint32_t hash) const {
+  auto it = names.find(hash);
+  return it == names.end() ? std::string() : it->second;
+}
+
+bool World::IsHorse(const Character& c) const { return StartsWith(c.modelName, "A_C_HORSE_"); }
+
+Role World::RoleOf(const Character& c) const {
+  if (c.isPlayer) return Role::Player;
+  if (c.modelName == "A_C_COW") return Role::Cow;
+  if (c.modelName == "A_M_M_RANCHER_01") {
+    if (c.outfitPreset == 0) return Role::Cowboy;
+    if (c.outfitPreset == 1) return Role::Rustler;
+  }
+  if (IsHorse(c)) {
+    if (c.outfitPreset == 0) return Role::CowboyHorse;
+    if (c.outfitPreset == 1) return Role::RustlerHorse;
+  }
+  return Role::None;
+}
+
+Pos World::PositionOf(const Character& c) const {
+  if (c.mount != 0) {
+    const Character* m = Find(c.mount);
+    if (m != nullptr && m->exists) return m->pos;
+  }
+  return c.pos;
+}
+
+float World::GroundHeight(float x, float y) const {
+  double num = 0, den = 0;
+  for (const Camp& c : GroundPoints) {
+    double dx = x - c.x, dy = y - c.y;
+    double w = 1.0 / (dx * dx + dy * dy + 1.0);
+    num += w * c.z;
+    den += w;
+  }
+  return static_cast<float>(num / den);
+}
+
+void World::AddLedger(int32_t delta, const char* kind, int32_t code) {
+  LedgerEntry e;
+  e.gameTimeMs = gameTimeMs;
+  e.delta = delta;
+  e.kind = kind;
+  e.code = code;
+  e.balance = cash;
+  ledger.push_back(e);
+}
+
+void World::Kill(uint32_t handle) {
+  if (Character* c = Find(handle)) {
+    c->alive = false;
+    c->task = Task();
+  }
+}
+
+void World::Vanish(uint32_t handle) {
+  if (Character* c = Find(handle)) c->exists = false;
+}
+
+namespace {
+
+// Moves `mover` horizontally towards (tx, ty) by at most `step` metres, stopping within `radius`.
+void MoveTowards(Character& mover, float tx, float ty, float step, float radius) {
+  float dx = tx - mover.pos.x, dy = ty - mover.pos.y;
+  float d = std::sqrt(dx * dx + dy * dy);
+  if (d <= radius || step <= 0) return;
+  float travel = std::fmin(step, d - radius);
+  mover.pos.x += dx / d * travel;
+  mover.pos.y += dy / d * travel;
+  mover.heading = std::atan2(-dx, dy) * 57.29578f;
+  if (mover.heading < 0) mover.heading += 360.0f;
+}
+
+}  // namespace
+
+void World::Step(float dt) {
+  for (auto& entry : models) {
+    ModelState& m = entry.second;
+    if (m.loading && --m.framesLeft <= 0) {
+      m.loading = false;
+      m.loaded = true;
+    }
+  }
+
+  // Tasks move characters (a rider's task moves its mount); riders then follow their mounts.
+  for (auto& entry : characters) {
+    Character& c = entry.second;
+    if (!c.exists || !c.alive || c.isPlayer || c.task.kind == TaskKind::None) continue;
+    Character* mover = &c;
+    if (c.mount != 0) {
+      Character* m = Find(c.mount);
+      if (m == nullptr || !m->exists || !m->alive) continue;
+      mover = m;
+    }
+    float pace = IsHorse(*mover) ? paceHorse : paceOnFoot;
+    if (c.task.kind == TaskKind::Walk) {
+      MoveTowards(*mover, c.task.target.x, c.task.target.y, c.task.speed * pace * dt,
+                  c.task.arrivalRadius);
+    } else {
+      const Character* t = Find(c.task.targetEntity);
+      if (t == nullptr || !t->exists) continue;
+      Pos tp = PositionOf(*t);
+      MoveTowards(*mover, tp.x, tp.y, 2.0f * pace * dt, 1.5f);
+    }
+    mover->pos.z = GroundHeight(mover->pos.x, mover->pos.y);
+  }
+  for (auto& entry : characters) {
+    Character& c = entry.second;
+    if (c.mount == 0 || c.isPlayer) continue;
+    const Character* m = Find(c.mount);
+    if (m != nullptr && m->exists) {
+      c.pos = m->pos;
+      c.heading = m->heading;
+    }
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,225 @@
+// The simulated game world: characters, the player, blips, prompts, money, clocks, models,
+// screen text, notifications, the clipboard and global memory of the host build, and the
+// faults a test can inject. Natives read and change it; the driver reads it back.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim_api.h"
+
+namespace sim {
+
+struct Pos {
+  float x = 0, y = 0, z = 0;
+};
+
+enum class Role { None, Player, Cow, Cowboy, Rustler, CowboyHorse, RustlerHorse };
+SIM_API const char* RoleName(Role r);
+
+enum class TaskKind { None, Walk, Attack };
+
+struct Task {
+  TaskKind kind = TaskKind::None;
+  Pos target;               // walk
+  float speed = 0;          // walk: move speed (0 stands still)
+  float arrivalRadius = 0;  // walk: stops within this horizontal distance
+  uint32_t targetEntity = 0;  // attack
+};
+
+struct Weapon {
+  uint32_t hash = 0;
+  int32_t ammo = 0;
+  int32_t flagC = 0, flagD = 0;
+};
+
+struct Character {
+  uint32_t handle = 0;
+  uint32_t model = 0;
+  std::string modelName;  // as given to HashOfName; empty when never named
+  Pos pos;
+  float heading = 0;  // degrees
+  bool alive = true;
+  bool exists = true;
+  bool isPlayer = false;
+  uint32_t mount = 0;  // the horse this character rides, 0 on foot
+  Task task;
+  int32_t outfitPreset = -1;  // -1: never set
+  int randomOutfitCalls = 0, nativeCC8CCalls = 0, native9587Calls = 0, native70A2Calls = 0,
+      nativeF25DCalls = 0, native9B53Calls = 0, clearTasksCalls = 0;
+  std::vector<uint32_t> equipment;  // shop items applied, in order
+  std::vector<Weapon> weapons;
+  int32_t pedFlag = -1;  // -1: never set
+  std::map<int32_t, bool> combatAttributes;
+  uint32_t relationshipGroup = 0;
+  int64_t createdAtMs = 0;  // game time of creation
+};
+
+struct Blip {
+  uint32_t handle = 0;
+  bool exists = true;
+  uint32_t entity = 0;  // 0: a blip at a fixed point
+  Pos pos;
+  uint32_t style = 0, sprite = 0;
+  std::string label;  // SetBlipLabel
+  std::string name;   // SetBlipName
+};
+
+struct PromptState {
+  uint32_t handle = 0;
+  uint32_t control = 0;
+  const char* labelPointer = nullptr;  // read when the frame is drawn
+  std::string label;                   // as read at the last draw
+  int32_t mode = 0;
+  bool ended = false;
+  bool enabled = true;  // a prompt the game has registered is usable and shown until told otherwise
+  bool visible = true;
+  bool completeThisFrame = false;  // PromptCompleted answers true during this frame's script run
+  int setEnabledCalls = 0, setVisibleCalls = 0;  // during the last frame's script run
+};
+
+struct ScreenText {
+  std::string text;
+  float x = 0, y = 0, scale = 0;
+  int32_t r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Notification {
+  int32_t durationMs = 0;
+  std::string title, body;
+  uint32_t hashA = 0, hashB = 0;
+  int64_t gameTimeMs = 0;
+};
+
+struct LedgerEntry {
+  int64_t gameTimeMs = 0;
+  int32_t delta = 0;      // cents
+  std::string kind;       // "give", "take" or "set"
+  int32_t code = 0;       // GiveCash's code
+  int32_t balance = 0;    // after the change
+};
+
+// A fault that fires for the next `count` occasions; -1 fires every time.
+struct Fault {
+  int count = 0;
+  bool Fire() {
+    if (count == 0) return false;
+    if (count > 0) --count;
+    return true;
+  }
+};
+
+struct GlobalBlock {
+  std::vector<char> bytes;
+  int locks = 0;
+  bool ownedByClipboard = false;
+};
+
+struct ModelState {
+  bool loaded = false;
+  bool loading = false;
+  int framesLeft = 0;
+  int requests = 0, releases = 0;
+};
+
+struct CallRecord {
+  std::string name;
+  std::vector<uint64_t> args;
+};
+
+struct SIM_API World {
+  World();
+
+  // Clocks.
+  int64_t gameTimeMs = 0;   // GameTimer gives the low 32 bits
+  uint64_t tickMs = 0;      // the Windows tick count
+  int32_t clockDay = 0;
+  uint64_t frame = 0;
+
+  // Characters, keyed by handle (handles are never 0 and never reused).
+  std::map<uint32_t, Character> characters;
+  uint32_t playerHandle = 0;
+  bool playerMounted = false;
+  bool playerAiming = false;
+  uint32_t playerAimTarget = 0;  // 0: aiming at nothing
+  int32_t playerIndex = 0;
+
+  std::map<uint32_t, Blip> blips;
+  std::map<uint32_t, PromptState> prompts;
+  std::map<uint32_t, ModelState> models;
+  std::map<uint32_t, std::string> names;  // hash -> name, for every name hashed
+
+  int32_t cash = 0;  // cents
+  std::vector<LedgerEntry> ledger;
+
+  int native4426Calls = 0;
+  int deleteEntityCalls = 0;
+  std::vector<uint32_t> releasedEntities;  // the handle each ReleaseEntity found behind its pointer
+
+  std::vector<ScreenText> lastFrameTexts;
+  std::vector<Notification> notifications;
+
+  // Windows side of the host build.
+  std::map<void*, GlobalBlock> globalBlocks;
+  bool clipboardOpen = false;
+  std::string clipboardText;
+  uint32_t clipboardFormat = 0;
+
+  // Tunables.
+  int modelLoadFrames = 1;
+  bool junkHighBits = false;  // fill the unused high halves of result slots with junk
+  float paceOnFoot = 1.4f;    // m/s per unit of walk speed
+  float paceHorse = 3.0f;
+
+  // Faults on demand.
+  Fault failCreateCharacter;
+  Fault failGroundHeight;
+  Fault failGlobalAlloc, failGlobalLock, failOpenClipboard, failSetClipboardData;
+
+  // Random numbers: forced results first, then the seeded generator.
+  uint64_t rngState = 0;
+  std::deque<int32_t> forcedRandom;
+  int32_t NextRandom(int32_t min, int32_t max);
+
+  // Optional call log.
+  bool logCalls = false;
+  std::vector<CallRecord> callLog;
+
+  // Lookups; nullptr when unknown.
+  Character* Find(uint32_t handle);
+  const Character* Find(uint32_t handle) const;
+  bool Exists(uint32_t handle) const;
+  Character& Player();
+
+  uint32_t NewCharacter(uint32_t model, Pos at, float heading);
+  uint32_t NewBlip();
+  uint32_t NewPrompt();
+
+  Role RoleOf(const Character& c) const;
+  std::string NameOf(uint32_t hash) const;
+  bool IsHorse(const Character& c) const;
+  // Position of an entity (a rider is where its mount is).
+  Pos PositionOf(const Character& c) const;
+
+  float GroundHeight(float x, float y) const;
+
+  void AddLedger(int32_t delta, const char* kind, int32_t code);
+
+  // One frame of movement and model streaming, dt in seconds.
+  void Step(float dt);
+
+  void Kill(uint32_t handle);
+  void Vanish(uint32_t handle);
+
+ private:
+  uint32_t nextHandle_ = 0x100;
+  uint32_t nextBlip_ = 0x10;
+  uint32_t nextPrompt_ = 0x20;
+};
+
+SIM_API uint32_t JenkinsHash(const char* name);
+
+}  // namespace sim
