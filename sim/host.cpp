@@ -341,6 +341,12 @@ uint64_t* Host::NativeCall() {
   if (world.logCalls) world.callLog.push_back({n->name, std::vector<uint64_t>(args_, args_ + argc_)});
   sim::NativeCall call{*n, *this, world, args_, argc_, result_};
   n->handler(call);
+  if (!world.nextResultSlots.empty()) {
+    for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) {
+      result_[i] = world.nextResultSlots[i];
+    }
+    world.nextResultSlots.clear();
+  }
   return result_;
 }
 

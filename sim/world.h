@@ -171,6 +171,9 @@ struct SIM_API World {
   // Tunables.
   int modelLoadFrames = 1;
   bool junkHighBits = false;  // fill the unused high halves of result slots with junk
+  // When not empty, the next native call's result area gets exactly these slots instead of
+  // what its handler wrote (the handler still acts on the world).
+  std::vector<uint64_t> nextResultSlots;
   float paceOnFoot = 1.4f;    // m/s per unit of walk speed
   float paceHorse = 3.0f;
 

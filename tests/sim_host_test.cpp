@@ -1,0 +1,267 @@
+// The simulated hook: script fibre and waits, registration through the plug-in's entry, keyboard
+// delivery, contract violations, text read at draw time, prompt completion, determinism.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/invoker.h"
+#include "host/natives.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using HostTest = SimTest;
+
+TEST_F(HostTest, ScriptWaitSuspendsForItsMillisecondsOfTickCount) {
+  options.startTickMs = 1000000;
+  options.fps = 25;  // 40 ms frames
+  struct Wait {
+    uint32_t ms;
+    uint64_t frames;
+  } waits[] = {{0, 1}, {1, 1}, {40, 1}, {41, 2}, {500, 13}};
+  for (const Wait& w : waits) {
+    uint32_t before = 0, after = 0;
+    uint64_t frameBefore = 0, frameAfter = 0;
+    ASSERT_TRUE(driver().RunScript([&] {
+      before = GetTickCount();
+      frameBefore = driver().Frame();
+      scriptWait(w.ms);
+      after = GetTickCount();
+      frameAfter = driver().Frame();
+    }, 100));
+    EXPECT_GE(after - before, w.ms) << w.ms;
+    EXPECT_LE(after - before, w.ms + 40) << w.ms;
+    EXPECT_EQ(frameAfter - frameBefore, w.frames) << w.ms;
+  }
+}
+
+TEST_F(HostTest, PluginRegistersScriptThenKeyboardAndWithdrawsScriptFirst) {
+  LoadPlugin();
+  EXPECT_EQ(driver().HookEvents(),
+            (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister"}));
+  driver().RunFrames(3);
+  EXPECT_FALSE(driver().Texts().empty());  // the script is running and drawing
+  driver().Unload();
+  EXPECT_EQ(driver().HookEvents(),
+            (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister",
+                                      "scriptUnregister", "keyboardHandlerUnregister"}));
+  EXPECT_FALSE(driver().host().ScriptRegistered());
+  EXPECT_EQ(driver().host().KeyboardHandlerCount(), 0u);
+  driver().RunFrames(3);  // the abandoned fibre never runs again
+  EXPECT_TRUE(driver().Texts().empty());
+}
+
+TEST_F(HostTest, PluginStartsFreshOnEveryLoad) {
+  LoadPlugin();
+  driver().RunFrames(2);
+  driver().TapKey(sim::KeyU);  // the overlay starts visible: U hides it
+  driver().RunFrames(2);
+  ASSERT_EQ(driver().Notifications().size(), 1u);
+  EXPECT_EQ(driver().Notifications()[0].body, "Disabled");
+  driver().Unload();
+  LoadPlugin();
+  driver().RunFrames(2);
+  driver().TapKey(sim::KeyU);
+  driver().RunFrames(2);
+  ASSERT_EQ(driver().Notifications().size(), 2u);
+  EXPECT_EQ(driver().Notifications()[1].body, "Disabled");
+}
+
+TEST_F(HostTest, KeyEventsReachTheCallbackOffTheScriptFibre) {
+  LoadPlugin();
+  driver().RunFrames(1);
+  driver().TapKey(sim::KeyU);
+  driver().RunFrames(1);
+  ASSERT_EQ(driver().Notifications().size(), 1u);
+  const sim::Notification& n = driver().Notifications()[0];
+  EXPECT_EQ(n.durationMs, 1500);
+  EXPECT_EQ(n.title, "Debug HUD");
+  EXPECT_EQ(n.hashA, sim::HashName(""));
+  EXPECT_EQ(n.hashB, sim::HashName(""));
+}
+
+// Each case breaks one rule of the hook and names the violation it must produce.
+TEST_F(HostTest, BrokenCallingRulesAreViolations) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    const char* expected;
+  } cases[] = {
+      {"unknown hash", [] { NativeInvoker::Invoke<void>(0x1234567890ABCDEFull, 1); },
+       "unknown native hash 0x1234567890ABCDEF"},
+      {"too few arguments", [] { NativeInvoker::Invoke<bool>(NativeHash::EntityExists); },
+       "EntityExists called with 0 arguments, takes 1"},
+      {"too many arguments", [] { NativeInvoker::Invoke<int32_t>(NativeHash::GameTimer, 1); },
+       "GameTimer called with 1 arguments, takes 0"},
+      {"sign-extended int",
+       [] {
+         nativeInit(NativeHash::RandomIntInRange);
+         nativePush64(0xFFFFFFFFFFFFFFFFull);
+         nativePush64(5);
+         nativeCall();
+       },
+       "RandomIntInRange argument 0 is 0xFFFFFFFFFFFFFFFF: high half not zero"},
+      {"wrong constant", [] { NativeInvoker::Invoke<void>(NativeHash::ClearTasks, 5, 1, 0); },
+       "ClearTasks: argument 2 is 0x0000000000000000, expected 0x0000000000000001"},
+      {"call built across a wait",
+       [] {
+         nativeInit(NativeHash::GameTimer);
+         scriptWait(0);
+         nativeCall();
+       },
+       "scriptWait while a native call is being built (GameTimer)"},
+      {"push without init", [] { nativePush64(1); }, "nativePush64 without nativeInit"},
+      {"call without init", [] { nativeCall(); }, "nativeCall without nativeInit"},
+      {"stale game string",
+       [] {
+         GameString g = MakeVarString("old");
+         scriptWait(0);
+         DrawScreenText(g, 0.5f, 0.5f);
+       },
+       "DrawScreenText given 0x"},
+  };
+  for (const Case& c : cases) {
+    driver().host().violations.clear();
+    driver().RunScript(c.script, 10);
+    ASSERT_FALSE(driver().Violations().empty()) << c.name;
+    EXPECT_NE(driver().Violations()[0].find(c.expected), std::string::npos)
+        << c.name << ": " << driver().Violations()[0];
+  }
+  driver().host().violations.clear();
+}
+
+TEST_F(HostTest, NativeOffTheScriptFibreIsAViolation) {
+  driver();
+  EntityExists(1);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("EntityExists called off the script fibre"),
+            std::string::npos);
+  driver().host().violations.clear();
+}
+
+TEST_F(HostTest, ModelMustBeLoadedToCreateACharacter) {
+  driver().RunScript([] { CreateCharacter(HashOfName("A_C_COW"), 0, 0, 0); }, 10);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("model A_C_COW is not loaded"), std::string::npos);
+  driver().host().violations.clear();
+}
+
+// The game reads a drawn text when it draws the frame, after the script has yielded.
+TEST_F(HostTest, TextIsReadWhenTheFrameIsDrawn) {
+  char text[8] = "before";
+  driver().RunScript([&] {
+    DrawScreenText(MakeVarString(text), 0.4f, 0.85f);
+    std::strcpy(text, "after");
+  }, 10);
+  EXPECT_EQ(driver().StatusLine(), "after");
+}
+
+TEST_F(HostTest, TextsLastOneFrame) {
+  int frame = 0;
+  driver().RunScript([&] {
+    SetTextScale(0.4f);
+    SetTextColour(150, 255, 150);
+    DrawScreenText(MakeVarString("first"), 0.05f, 0.15f);
+    scriptWait(0);
+    ++frame;
+  }, 10);
+  EXPECT_TRUE(driver().Texts().empty());
+  driver().RunScript([&] {
+    SetTextScale(0.35f);
+    SetTextColour(150, 255, 150);
+    DrawScreenText(MakeVarString("one"), 0.05f, 0.15f);
+  }, 10);
+  ASSERT_EQ(driver().Texts().size(), 1u);
+  const sim::ScreenText& t = driver().Texts()[0];
+  EXPECT_EQ(t.text, "one");
+  EXPECT_EQ(t.scale, 0.35f);
+  EXPECT_EQ(t.g, 255);
+  EXPECT_EQ(t.a, 255);
+  EXPECT_TRUE(driver().StatusLine().empty());
+}
+
+TEST_F(HostTest, PromptCompletesOnceAndOnlyWhenEnabledAndVisible) {
+  Prompt p = 0;
+  driver().RunScript([&] {
+    p = PromptBegin();
+    PromptSetControl(p, HashOfName("INPUT_CONTEXT_A"));
+    PromptSetText(p, MakeVarString("Buy Cows"));
+    PromptSetMode(p);
+    PromptEnd(p);
+    PromptSetEnabled(p, false);
+    PromptSetVisible(p, true);
+  }, 10);
+  EXPECT_FALSE(driver().CompletePrompt("Buy Cows"));  // disabled
+  EXPECT_FALSE(driver().CompletePrompt("Sell Cows"));  // no such prompt
+  EXPECT_EQ(driver().ShownPrompts(), std::vector<std::string>{"Buy Cows"});
+  EXPECT_TRUE(driver().EnabledPrompts().empty());
+
+  driver().RunScript([&] { PromptSetEnabled(p, true); }, 10);
+  ASSERT_TRUE(driver().CompletePrompt("Buy Cows"));
+  driver().RunFrames(3);  // no script runs: the completion waits for it
+  std::vector<bool> seen;
+  driver().RunScript([&] {
+    for (int i = 0; i < 3; ++i) {
+      seen.push_back(PromptCompleted(p));
+      seen.push_back(PromptCompleted(p));
+      scriptWait(0);
+    }
+  }, 10);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false, false, false}));
+}
+
+TEST_F(HostTest, PromptCountsEnableAndShowCallsPerFrame) {
+  Prompt p = 0;
+  driver().RunScript([&] {
+    p = PromptBegin();
+    PromptEnd(p);
+    PromptSetEnabled(p, true);
+    PromptSetVisible(p, true);
+    PromptSetVisible(p, false);
+  }, 10);
+  const sim::PromptState& s = driver().world().prompts.at(p);
+  EXPECT_EQ(s.setEnabledCalls, 1);
+  EXPECT_EQ(s.setVisibleCalls, 2);
+  EXPECT_FALSE(s.visible);
+}
+
+TEST_F(HostTest, RandomNumbersAreSeededInclusiveAndForceable) {
+  auto draw = [&](int n, int32_t lo, int32_t hi) {
+    std::vector<int32_t> out;
+    driver().RunScript([&] {
+      for (int i = 0; i < n; ++i) out.push_back(RandomIntInRange(lo, hi));
+    }, 10);
+    return out;
+  };
+  std::vector<int32_t> coin = draw(200, 0, 1);
+  EXPECT_NE(std::count(coin.begin(), coin.end(), 0), 0);
+  EXPECT_NE(std::count(coin.begin(), coin.end(), 1), 0);
+  std::vector<int32_t> zero = draw(5, 0, 0);
+  EXPECT_EQ(zero, std::vector<int32_t>(5, 0));
+  std::vector<int32_t> pct = draw(2000, 0, 100);
+  EXPECT_EQ(*std::min_element(pct.begin(), pct.end()), 0);
+  EXPECT_EQ(*std::max_element(pct.begin(), pct.end()), 100);
+
+  driver().ForceRandom({42, 7});
+  EXPECT_EQ(draw(2, 0, 100), (std::vector<int32_t>{42, 7}));
+
+}
+
+TEST_F(HostTest, SameSeedDrawsSameNumbers) {
+  auto fresh = [&](uint64_t seed) {
+    driver_.reset();
+    options.seed = seed;
+    std::vector<int32_t> out;
+    driver().RunScript([&] {
+      for (int i = 0; i < 20; ++i) out.push_back(RandomIntInRange(0, 1000000));
+    }, 10);
+    return out;
+  };
+  std::vector<int32_t> first = fresh(1);
+  EXPECT_EQ(fresh(1), first);
+  EXPECT_NE(fresh(99), first);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The simulated world: movement, models, roles, entities and blips, money, ground, names and the
+// Windows functions of the host build.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/natives.h"
+#include "sim_fixture.h"
+
+namespace {
+
+class WorldTest : public SimTest {
+ protected:
+  // Creates a character of the model at (x, y) on the ground, from the test body.
+  uint32_t Spawn(const char* model, float x, float y, int32_t preset = 0) {
+    sim::World& w = driver().world();
+    uint32_t h = sim::HashName(model);
+    w.names[h] = model;
+    uint32_t c = w.NewCharacter(h, sim::Pos{x, y, w.GroundHeight(x, y)}, 0);
+    w.Find(c)->outfitPreset = preset;
+    return c;
+  }
+  const sim::Character& Ch(uint32_t h) { return *driver().world().Find(h); }
+  static float Flat(const sim::Pos& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
+};
+
+TEST_F(WorldTest, WalkersMoveAtSpeedTimesPaceAndStopWithinTheRadius) {
+  struct Case {
+    const char* model;
+    float speed, pace;
+  } cases[] = {{"A_C_COW", 1.0f, 1.4f}, {"A_C_COW", 2.0f, 1.4f},
+               {"A_M_M_RANCHER_01", 1.0f, 1.4f}, {"A_C_HORSE_KENTUCKYSADDLE_BLACK", 2.0f, 3.0f},
+               {"A_C_COW", 0.0f, 1.4f}};
+  for (const Case& c : cases) {
+    uint32_t ped = Spawn(c.model, 100.0f, 100.0f);
+    driver().RunScript([&] { WalkToCoord(ped, 200.0f, 100.0f, 0.0f, c.speed, 2.0f); }, 10);
+    float x0 = Ch(ped).pos.x;
+    driver().RunFor(3000);
+    float expected = c.speed * c.pace * 3.0f;
+    EXPECT_NEAR(Ch(ped).pos.x - x0, expected, expected * 0.03f + 1e-4f) << c.model << " " << c.speed;
+    EXPECT_FLOAT_EQ(Ch(ped).pos.z, driver().world().GroundHeight(Ch(ped).pos.x, Ch(ped).pos.y));
+  }
+  uint32_t cow = Spawn("A_C_COW", 0.0f, 0.0f);
+  driver().RunScript([&] { WalkToCoord(cow, 3.0f, 4.0f, 500.0f, 3.0f, 1.5f); }, 10);
+  driver().RunFor(10000);
+  EXPECT_NEAR(Flat(Ch(cow).pos, 3.0f, 4.0f), 1.5f, 1e-3f);
+}
+
+TEST_F(WorldTest, RiderMovesWithItsMountAndClearTasksStops) {
+  uint32_t horse = Spawn("A_C_HORSE_KENTUCKYSADDLE_BLACK", 0.0f, 0.0f);
+  uint32_t rider = Spawn("A_M_M_RANCHER_01", 5.0f, 5.0f);
+  bool mounted = false;
+  driver().RunScript([&] {
+    PutOnMount(rider, horse);
+    mounted = PedIsMounted(rider);
+    WalkToCoord(rider, 0.0f, 300.0f, 0.0f, 1.0f, 1.0f);
+  }, 10);
+  EXPECT_TRUE(mounted);
+  driver().RunFor(2000);
+  EXPECT_NEAR(Ch(horse).pos.y, 6.0f, 0.3f);  // horse pace
+  EXPECT_EQ(Ch(rider).pos.y, Ch(horse).pos.y);
+  driver().RunScript([&] { ClearTasks(rider); }, 10);
+  float y = Ch(horse).pos.y;
+  driver().RunFor(1000);
+  EXPECT_EQ(Ch(horse).pos.y, y);
+}
+
+TEST_F(WorldTest, AttackerClosesOnItsTarget) {
+  uint32_t rustler = Spawn("A_M_M_RANCHER_01", 50.0f, 0.0f, 1);
+  driver().SetPlayerPosition(0.0f, 0.0f);
+  driver().RunScript([&] { AttackTarget(rustler, driver().Player()); }, 10);
+  driver().RunFor(30000);
+  EXPECT_LT(Flat(Ch(rustler).pos, 0.0f, 0.0f), 2.0f);
+}
+
+TEST_F(WorldTest, DeadAndVanishedCharactersAreSeenSo) {
+  uint32_t a = Spawn("A_C_COW", 0, 0), b = Spawn("A_C_COW", 1, 1);
+  driver().Kill(a);
+  driver().Vanish(b);
+  bool aExists = false, aDead = false, bExists = true;
+  driver().RunScript([&] {
+    aExists = EntityExists(a);
+    aDead = EntityIsDead(a);
+    bExists = EntityExists(b);
+  }, 10);
+  EXPECT_TRUE(aExists);
+  EXPECT_TRUE(aDead);
+  EXPECT_FALSE(bExists);
+  EXPECT_EQ(driver().Characters(sim::Role::Cow).size(), 1u);
+}
+
+TEST_F(WorldTest, ModelsLoadAfterTheSetFramesAndAreCounted) {
+  driver().SetModelLoadFrames(4);
+  int polls = 0;
+  Ped cow = 0;
+  driver().RunScript([&] {
+    Hash m = HashOfName("A_C_COW");
+    RequestModel(m, 1);
+    while (!ModelIsLoaded(m)) {
+      ++polls;
+      scriptWait(0);
+    }
+    cow = CreateCharacter(m, 0, 0, 0);
+    ReleaseModel(m);
+  }, 20);
+  EXPECT_EQ(polls, 4);
+  EXPECT_NE(cow, 0u);
+  const sim::ModelState& s = driver().world().models.at(sim::HashName("A_C_COW"));
+  EXPECT_EQ(s.requests, 1);
+  EXPECT_EQ(s.releases, 1);
+  EXPECT_FALSE(s.loaded);
+}
+
+TEST_F(WorldTest, RolesFollowModelAndOutfitPreset) {
+  struct Case {
+    const char* model;
+    int32_t preset;
+    sim::Role role;
+  } cases[] = {
+      {"A_C_COW", 0, sim::Role::Cow},
+      {"A_M_M_RANCHER_01", 0, sim::Role::Cowboy},
+      {"A_M_M_RANCHER_01", 1, sim::Role::Rustler},
+      {"A_C_HORSE_KENTUCKYSADDLE_GREY", 0, sim::Role::CowboyHorse},
+      {"A_C_HORSE_KENTUCKYSADDLE_BLACK", 1, sim::Role::RustlerHorse},
+      {"A_M_M_RANCHER_01", -1, sim::Role::None},
+  };
+  for (const Case& c : cases) {
+    uint32_t h = Spawn(c.model, 0, 0, c.preset);
+    EXPECT_EQ(driver().world().RoleOf(Ch(h)), c.role) << c.model << " " << c.preset;
+  }
+  EXPECT_EQ(driver().world().RoleOf(Ch(driver().Player())), sim::Role::Player);
+}
+
+TEST_F(WorldTest, DeleteAndRemoveZeroTheStoredHandle) {
+  uint32_t cow = Spawn("A_C_COW", 0, 0);
+  Entity stored = cow;
+  Blip blip = 0, kept = 0;
+  bool existsAfter = true;
+  driver().RunScript([&] {
+    blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), stored);
+    SetBlipName(blip, "cow");
+    kept = blip;
+    DeleteEntity(&stored);
+    ReleaseEntity(&stored);
+    RemoveBlip(&blip);
+    existsAfter = BlipExists(kept) || EntityExists(cow);
+  }, 10);
+  EXPECT_EQ(stored, 0u);
+  EXPECT_EQ(blip, 0u);
+  EXPECT_FALSE(existsAfter);
+  EXPECT_EQ(driver().world().deleteEntityCalls, 1);
+  EXPECT_EQ(driver().world().releasedEntities, std::vector<uint32_t>{0u});
+  EXPECT_EQ(driver().world().blips.at(kept).name, "cow");
+}
+
+TEST_F(WorldTest, CreationFailsOnDemand) {
+  driver().FailNextCreations(1);
+  std::vector<Ped> made;
+  driver().RunScript([&] {
+    Hash m = HashOfName("A_C_COW");
+    RequestModel(m, 1);
+    while (!ModelIsLoaded(m)) scriptWait(0);
+    made.push_back(CreateCharacter(m, 0, 0, 0));
+    made.push_back(CreateCharacter(m, 0, 0, 0));
+  }, 10);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0], 0u);
+  EXPECT_NE(made[1], 0u);
+}
+
+TEST_F(WorldTest, CashChangesAreLedgered) {
+  options.startGameTimeMs = 5000;
+  driver().SetCash(10000);
+  driver().RunScript([] {
+    TakeCash(2000);
+    GiveCash(2500, 4000);
+  }, 10);
+  EXPECT_EQ(driver().Cash(), 10500);
+  const auto& l = driver().Ledger();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].kind, "set");
+  EXPECT_EQ(l[1].delta, -2000);
+  EXPECT_EQ(l[1].kind, "take");
+  EXPECT_EQ(l[2].delta, 2500);
+  EXPECT_EQ(l[2].code, 4000);
+  EXPECT_EQ(l[2].balance, 10500);
+  EXPECT_GT(l[2].gameTimeMs, 5000);
+}
+
+TEST_F(WorldTest, GroundHeightPassesThroughTheCampsAndFailsOnDemand) {
+  float atCamp = 0, fallback = -7.0f;
+  bool ok = false, failed = true;
+  driver().FailGroundHeight(0);
+  driver().RunScript([&] {
+    ok = GroundHeightAt(-754.0f, -1291.0f, &atCamp);
+  }, 10);
+  driver().FailGroundHeight(1);
+  driver().RunScript([&] { failed = GroundHeightAt(0.0f, 0.0f, &fallback); }, 10);
+  EXPECT_TRUE(ok);
+  EXPECT_NEAR(atCamp, 43.0f, 0.01f);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(fallback, -7.0f);
+  // Smooth between camps: nearby points differ little.
+  const sim::World& w = driver().world();
+  EXPECT_LT(std::fabs(w.GroundHeight(0, 0) - w.GroundHeight(1, 1)), 0.1f);
+}
+
+TEST_F(WorldTest, HashOfNameIsCaseFreeOneAtATime) {
+  Hash a = 0, upper = 0, lower = 0, none = 1;
+  driver().RunScript([&] {
+    a = HashOfName("a");
+    upper = HashOfName("A_C_COW");
+    lower = HashOfName("a_c_cow");
+    none = HashOfName(nullptr);
+  }, 10);
+  EXPECT_EQ(a, 0xCA2E9442u);
+  EXPECT_EQ(upper, lower);
+  EXPECT_EQ(upper, 0xFCFA9E1Eu);
+  EXPECT_EQ(none, 0u);
+}
+
+TEST_F(WorldTest, PlayerAimAndMountAreSetByTheDriver) {
+  uint32_t cow = Spawn("A_C_COW", 0, 0);
+  driver().AimAt(cow);
+  driver().SetPlayerMounted(true);
+  bool aiming = false, has = false, mounted = false;
+  Entity target = 0;
+  driver().RunScript([&] {
+    int32_t i = PlayerIndex();
+    aiming = PlayerIsAiming(i);
+    has = PlayerAimTarget(i, &target);
+    mounted = PedIsMounted(PlayerCharacter());
+  }, 10);
+  EXPECT_TRUE(aiming && has && mounted);
+  EXPECT_EQ(target, cow);
+  driver().StopAiming();
+  Entity untouched = 99;
+  driver().RunScript([&] { has = PlayerAimTarget(PlayerIndex(), &untouched); }, 10);
+  EXPECT_FALSE(has);
+  EXPECT_EQ(untouched, 99u);
+}
+
+TEST_F(WorldTest, ClipboardTakesTextFromAnUnlockedGlobalBlock) {
+  driver();
+  const char text[] = "1.000000, 2.000000, 3.000000, H: 90.000";
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  ASSERT_NE(mem, nullptr);
+  void* p = GlobalLock(mem);
+  ASSERT_NE(p, nullptr);
+  std::memcpy(p, text, sizeof text);
+  GlobalUnlock(mem);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_EQ(SetClipboardData(CF_TEXT, mem), mem);
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(driver().ClipboardText(), text);
+  EXPECT_EQ(driver().LiveGlobalBlocks(), 0u);  // the clipboard owns it now
+
+  driver().FailOpenClipboard(1);
+  EXPECT_FALSE(OpenClipboard(nullptr));
+  driver().FailGlobalAlloc(1);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 4), nullptr);
+  driver().FailGlobalLock(1);
+  HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, 4);
+  EXPECT_EQ(GlobalLock(other), nullptr);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  driver().FailSetClipboardData(1);
+  EXPECT_EQ(SetClipboardData(CF_TEXT, other), nullptr);
+  CloseClipboard();
+  EXPECT_EQ(driver().ClipboardText(), text);
+  EXPECT_EQ(driver().LiveGlobalBlocks(), 1u);
+  EXPECT_EQ(GlobalFree(other), nullptr);
+  EXPECT_EQ(driver().LiveGlobalBlocks(), 0u);
+}
+
+TEST_F(WorldTest, SnapshotListsCharactersBlipsPromptsTextsAndCash) {
+  Spawn("A_C_COW", 1.0f, 2.0f);
+  driver().SetCash(1234);
+  driver().RunScript([] {
+    Blip b = AddBlipAtCoords(HashOfName("BLIP_STYLE_CAMP"), 5.0f, 6.0f, 7.0f);
+    SetBlipLabel(b, "Sell \"Cows\"");
+    DrawScreenText(MakeVarString("hi"), 0.4f, 0.85f);
+  }, 10);
+  std::string s = driver().SnapshotJson();
+  EXPECT_NE(s.find("\"cash\":1234"), std::string::npos) << s;
+  EXPECT_NE(s.find("\"role\":\"cow\",\"x\":1.000,\"y\":2.000"), std::string::npos) << s;
+  EXPECT_NE(s.find("\"role\":\"player\""), std::string::npos) << s;
+  EXPECT_NE(s.find("\"label\":\"Sell \\\"Cows\\\"\""), std::string::npos) << s;
+  EXPECT_NE(s.find("\"text\":\"hi\""), std::string::npos) << s;
+}
+
+}  // namespace
