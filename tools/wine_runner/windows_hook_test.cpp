@@ -1,5 +1,5 @@
-// Drover.asi in the stand-in hook under Windows: loading and unloading through the loader,
-// the script on a Windows fibre, keyboard events through the registered callback.
+// Drover.asi in the stand-in hook under Windows: loading and unloading through the system
+// loader, the script on a Windows fibre, keyboard events through the registered callback.
 #include <windows.h>
 
 #include <string>
@@ -7,101 +7,109 @@
 
 #include <gtest/gtest.h>
 
-#include "host.h"
+#include "driver.h"
 
 namespace {
 
-const uint32_t KeyU = 0x55;
+typedef std::vector<std::string> Events;
 
 class DroverAsi : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(d.Load()) << d.PluginPath() << ": " << d.LoadError(); }
+
   void TearDown() override {
-    if (module_ != nullptr) Unload();
-    for (const std::string& v : host_.violations) ADD_FAILURE() << "contract violation: " << v;
+    if (d.Loaded()) d.Unload();
+    for (const std::string& v : d.Violations()) ADD_FAILURE() << "contract violation: " << v;
   }
 
-  void Load() {
-    module_ = LoadLibraryA(DROVER_PLUGIN_FILE);
-    ASSERT_NE(module_, nullptr) << "LoadLibrary failed, error " << GetLastError();
-  }
+  bool HudShown() const { return d.TextShown("ToggleHud (U)"); }
 
-  void Unload() {
-    ASSERT_TRUE(FreeLibrary(module_));
-    module_ = nullptr;
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host_.RunFrame();
-  }
-
-  void PressAndRelease(uint32_t key) {
-    host_.SendKey({key, false, false, false});
-    host_.SendKey({key, true, true, false});
-  }
-
-  bool HudShown() const {
-    for (const sim::ScreenText& t : host_.world.lastFrameTexts)
-      if (t.text.rfind("ToggleHud (U)", 0) == 0) return true;
-    return false;
-  }
-
-  std::vector<std::string> Events() const { return host_.hookEvents; }
-
-  sim::Host host_;
-  HMODULE module_ = nullptr;
+  sim::Driver d;
 };
 
 TEST_F(DroverAsi, LoadingRegistersTheScriptThenTheKeyboardCallback) {
-  Load();
-  EXPECT_EQ(Events(), (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister"}));
-  EXPECT_TRUE(host_.ScriptRegistered());
-  EXPECT_EQ(host_.KeyboardHandlerCount(), 1u);
+  EXPECT_EQ(d.HookEvents(), (Events{"scriptRegister", "keyboardHandlerRegister"}));
+  EXPECT_TRUE(d.host().ScriptRegistered());
+  EXPECT_EQ(d.host().KeyboardHandlerCount(), 1u);
+  // The plug-in really is the module the Windows loader mapped, bound to the stand-in hook.
+  EXPECT_NE(GetModuleHandleA("Drover.asi"), nullptr);
 }
 
 TEST_F(DroverAsi, FramesRunTheScriptOnAWindowsFibre) {
-  Load();
   EXPECT_FALSE(IsThreadAFiber());
-  Frames(3);
+  d.RunFrames(3);
   // The host thread became a fibre to switch to the script's, and the script drew the overlay
-  // from there: every native call on the script fibre, or the violations fail the test.
+  // from there; a native called anywhere but on the script fibre is a violation.
   EXPECT_TRUE(IsThreadAFiber());
   EXPECT_TRUE(HudShown());
-  EXPECT_EQ(host_.world.blips.size(), 4u) << "the four camp blips";
+  EXPECT_EQ(d.Blips().size(), 4u) << "the four camp blips";
 }
 
 TEST_F(DroverAsi, AKeyReleasedThroughTheHookReachesTheHotkeys) {
-  Load();
-  Frames(2);
+  d.RunFrames(2);
   ASSERT_TRUE(HudShown());
-  PressAndRelease(KeyU);
-  Frames(1);
+  d.TapKey(sim::KeyU);
+  d.RunFrames(1);
   EXPECT_FALSE(HudShown());
-  PressAndRelease(KeyU);
-  Frames(1);
+  d.TapKey(sim::KeyU);
+  d.RunFrames(1);
   EXPECT_TRUE(HudShown());
 }
 
 TEST_F(DroverAsi, UnloadingWithdrawsTheScriptBeforeTheKeyboardCallback) {
-  Load();
-  Frames(2);
-  Unload();
-  EXPECT_EQ(Events(), (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister",
-                                                "scriptUnregister", "keyboardHandlerUnregister"}));
-  EXPECT_FALSE(host_.ScriptRegistered());
-  EXPECT_EQ(host_.KeyboardHandlerCount(), 0u);
+  d.RunFrames(2);
+  d.Unload();
+  EXPECT_EQ(d.HookEvents(), (Events{"scriptRegister", "keyboardHandlerRegister",
+                                    "scriptUnregister", "keyboardHandlerUnregister"}));
+  EXPECT_EQ(GetModuleHandleA("Drover.asi"), nullptr) << "FreeLibrary unmapped the plug-in";
 }
 
 TEST_F(DroverAsi, ASecondLoadStartsFromTheInitialState) {
-  Load();
-  Frames(2);
-  PressAndRelease(KeyU);
-  Frames(1);
+  d.RunFrames(2);
+  d.TapKey(sim::KeyU);
+  d.RunFrames(1);
   ASSERT_FALSE(HudShown());
-  Unload();
+  d.Unload();
 
-  Load();
-  Frames(2);
+  ASSERT_TRUE(d.Load());
+  d.RunFrames(2);
   EXPECT_TRUE(HudShown()) << "the overlay is visible again after a fresh load";
+}
+
+// The plug-in's GetTickCount and GetTickCount64 are the simulator's clock, as on the host build.
+TEST_F(DroverAsi, KeyTimingFollowsTheSimulatedTickCount) {
+  d.RunFrames(2);
+  d.SendKeyNow({sim::KeyU, true, true, false});
+  d.world().tickMs += 200;  // the release is 200 ms old by simulated time, a moment by the real clock
+  d.RunFrames(1);
+  EXPECT_TRUE(HudShown()) << "a release older than 100 ms is not a key press";
+}
+
+std::vector<sim::Pos> TestCowsSpawnedWithTickAt(uint64_t startTickMs) {
+  sim::DriverOptions o;
+  o.startTickMs = startTickMs;
+  sim::Driver d(o);
+  EXPECT_TRUE(d.Load());
+  d.RunFrames(2);
+  d.TapKey(sim::KeyO);
+  d.RunFor(2000);
+  std::vector<sim::Pos> at;
+  for (const sim::Character* c : d.Characters(sim::Role::Cow)) at.push_back(c->pos);
+  EXPECT_EQ(at.size(), 10u);
+  EXPECT_TRUE(d.Violations().empty());
+  return at;
+}
+
+TEST(DroverAsiSeed, TheRandomSeedIsTheSimulatedTickCount) {
+  std::vector<sim::Pos> a = TestCowsSpawnedWithTickAt(123456), b = TestCowsSpawnedWithTickAt(123456),
+                        c = TestCowsSpawnedWithTickAt(654321);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].x, b[i].x);
+    EXPECT_EQ(a[i].y, b[i].y);
+  }
+  ASSERT_FALSE(c.empty());
+  EXPECT_NE(a[0].x, c[0].x) << "another tick count seeds another sequence";
 }
 
 }  // namespace
