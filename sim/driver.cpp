@@ -50,6 +50,7 @@ std::string Num(double v) {
 uint32_t HashName(const char* name) { return JenkinsHash(name); }
 
 Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(options))) {
+  world().junkHighBits = options.junkHighBits;
   pluginPath_ = options.pluginPath;
   if (pluginPath_.empty()) {
     const char* env = std::getenv("DROVER_PLUGIN");
@@ -138,6 +139,25 @@ void Driver::SetPlayerPosition(float x, float y, float z) { world().Player().pos
 Pos Driver::PlayerPosition() const { return world().Find(world().playerHandle)->pos; }
 
 void Driver::SetPlayerHeading(float degrees) { world().Player().heading = degrees; }
+
+int Driver::MovePlayerTo(float x, float y, float metresPerSecond, int maxFrames) {
+  int frames = 0;
+  for (; frames < maxFrames; ++frames) {
+    Pos p = PlayerPosition();
+    float dx = x - p.x, dy = y - p.y;
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-3f) break;
+    float step = metresPerSecond / static_cast<float>(host_->Fps());
+    if (step >= d) {
+      SetPlayerPosition(x, y);
+    } else {
+      SetPlayerPosition(p.x + dx / d * step, p.y + dy / d * step);
+    }
+    SetPlayerHeading(std::atan2(-dx, dy) * 57.29578f + (dx > 0 ? 360.0f : 0.0f));
+    host_->RunFrame();
+  }
+  return frames;
+}
 
 void Driver::AimAt(uint32_t target) {
   world().playerAiming = true;

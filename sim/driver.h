@@ -39,6 +39,7 @@ struct DriverOptions {
   int64_t startGameTimeMs = 0;
   int fps = 30;
   std::string pluginPath;  // empty: DROVER_PLUGIN, else the plug-in beside the executable
+  bool junkHighBits = false;  // unused high halves of result slots carry junk (see World)
 };
 
 // Windows virtual-key codes of the mode's hotkeys.
@@ -84,6 +85,9 @@ class SIM_API Driver {
   void SetPlayerPosition(float x, float y, float z);
   Pos PlayerPosition() const;
   void SetPlayerHeading(float degrees);
+  // Moves the player over the ground towards (x, y) at metresPerSecond, frame by frame, until it
+  // is there or maxFrames have run; returns the frames run.
+  int MovePlayerTo(float x, float y, float metresPerSecond, int maxFrames = 100000);
   void SetPlayerMounted(bool mounted) { world().playerMounted = mounted; }
   void AimAt(uint32_t target);  // 0: aiming at nothing
   void StopAiming();

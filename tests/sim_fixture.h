@@ -10,6 +10,8 @@
 
 class SimTest : public ::testing::Test {
  protected:
+  SimTest() { options.junkHighBits = true; }  // results read only where the rules say
+
   // The driver, made on first use from `options` (set options before the first call).
   sim::Driver& driver() {
     if (!driver_) driver_.reset(new sim::Driver(options));

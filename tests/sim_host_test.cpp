@@ -264,4 +264,39 @@ TEST_F(HostTest, SameSeedDrawsSameNumbers) {
   EXPECT_NE(fresh(99), first);
 }
 
+// A run is fixed by its seeds and its script: the same scenario twice gives the same trace.
+TEST_F(HostTest, SameScenarioTwiceGivesTheSameTrace) {
+  auto play = [&] {
+    driver_.reset();
+    options.startTickMs = 777777;
+    std::vector<std::string> trace;
+    LoadPlugin();
+    driver().SetObserver([&](sim::Driver& d) {
+      if (d.Frame() % 10 == 0) trace.push_back(d.SnapshotJson());
+    });
+    driver().SetCash(20000);
+    driver().SetPlayerPosition(1422.6973f, 295.06317f);
+    driver().RunFrames(2);
+    driver().CompletePrompt("Buy Cows");
+    driver().RunFor(1000);
+    driver().CompletePrompt("Hire Cowboy");
+    driver().RunFor(1000);
+    driver().TapKey(sim::KeyO);
+    driver().RunFor(2000);
+    driver().TapKey(sim::KeyK);
+    driver().RunFrames(2);
+    driver().CompletePrompt("Walk Herd");
+    driver().MovePlayerTo(1422.6973f, 395.0f, 3.0f);
+    driver().RunFor(5000);
+    driver().SetObserver(nullptr);
+    EXPECT_TRUE(driver().Violations().empty());
+    driver().Unload();
+    return trace;
+  };
+  std::vector<std::string> first = play();
+  ASSERT_GT(first.size(), 100u);
+  EXPECT_NE(first.back().find("\"role\":\"cowboy\""), std::string::npos);
+  EXPECT_EQ(play(), first);
+}
+
 }  // namespace
