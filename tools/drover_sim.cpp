@@ -1,13 +1,16 @@
 // drover-sim: loads the plug-in into the simulated game and plays it headless, printing what a
-// player would see: the status line as it changes, notifications and money.
+// player would see: the status line as it changes, notifications and money. It plays a scenario
+// of the catalogue (the first, the default cattle drive, unless one is named), or with --idle
+// just lets the mode run with nobody at the controls.
 //
-//   drover-sim [--minutes N] [--seed S] [--plugin PATH] [--trace FILE]
+//   drover-sim [SCENARIO] [--list] [--idle] [--minutes N] [--seed S] [--plugin PATH] [--trace FILE]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "driver.h"
+#include "scenario.h"
 
 namespace {
 
@@ -17,30 +20,54 @@ void PrintTime(int64_t ms) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: drover-sim [--minutes N] [--seed S] [--plugin PATH] [--trace FILE]\n");
+  std::fprintf(stderr,
+               "usage: drover-sim [SCENARIO] [--list] [--idle] [--minutes N] [--seed S] [--plugin PATH]"
+               " [--trace FILE]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double minutes = 10;
+  double minutes = 0;  // 0: the scenario's own length (idle: 10 minutes)
   sim::DriverOptions options;
+  bool seedGiven = false, idle = false;
   const char* tracePath = nullptr;
+  std::string scenarioName;
   for (int i = 1; i < argc; ++i) {
     bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--minutes") == 0 && hasValue) {
+    if (std::strcmp(argv[i], "--list") == 0) {
+      for (const scenarios::Scenario& s : scenarios::Catalogue()) std::printf("%-20s %s\n", s.name, s.summary);
+      return 0;
+    } else if (std::strcmp(argv[i], "--idle") == 0) {
+      idle = true;
+    } else if (std::strcmp(argv[i], "--minutes") == 0 && hasValue) {
       minutes = std::atof(argv[++i]);
     } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
+      seedGiven = true;
     } else if (std::strcmp(argv[i], "--plugin") == 0 && hasValue) {
       options.pluginPath = argv[++i];
     } else if (std::strcmp(argv[i], "--trace") == 0 && hasValue) {
       tracePath = argv[++i];
+    } else if (argv[i][0] != '-' && scenarioName.empty()) {
+      scenarioName = argv[i];
     } else {
       return Usage();
     }
   }
+
+  const scenarios::Scenario* scenario = nullptr;
+  if (!scenarioName.empty()) {
+    scenario = scenarios::FindScenario(scenarioName);
+    if (scenario == nullptr) {
+      std::fprintf(stderr, "drover-sim: no scenario %s (--list shows them)\n", scenarioName.c_str());
+      return 2;
+    }
+  } else if (!idle && !scenarios::Catalogue().empty()) {
+    scenario = &scenarios::Catalogue().front();
+  }
+  if (scenario != nullptr && !seedGiven) options.seed = scenario->defaultSeed;
 
   sim::Driver d(options);
   if (!d.Load()) {
@@ -73,7 +100,20 @@ int main(int argc, char** argv) {
     if (trace != nullptr && dr.Frame() % 30 == 0) std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
   });
 
-  d.RunFor(static_cast<int64_t>(minutes * 60000.0));
+  bool passed = true;
+  if (scenario != nullptr) {
+    std::printf("scenario %s: %s\n", scenario->name, scenario->summary);
+    scenarios::Run run;
+    run.lengthMs = static_cast<int64_t>(minutes * 60000.0);
+    run.onEvent = [](const scenarios::Run::Event& e) {
+      PrintTime(e.gameMs);
+      std::printf("* %s\n", e.text.c_str());
+    };
+    scenario->play(d, run);
+    passed = run.Passed();
+  } else {
+    d.RunFor(static_cast<int64_t>((minutes > 0 ? minutes : 10.0) * 60000.0));
+  }
   d.SetObserver(nullptr);
   PrintTime(d.GameTime());
   std::printf("end: cash %d.%02d, %zu characters\n", d.Cash() / 100, std::abs(d.Cash() % 100),
@@ -81,5 +121,5 @@ int main(int argc, char** argv) {
   for (const std::string& v : d.Violations()) std::printf("violation: %s\n", v.c_str());
   d.Unload();
   if (trace != nullptr) std::fclose(trace);
-  return d.Violations().empty() ? 0 : 1;
+  return passed && d.Violations().empty() ? 0 : 1;
 }
