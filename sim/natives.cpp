@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "host.h"
 #include "world.h"
@@ -575,10 +576,13 @@ void NativeCall::ReturnVec3(float x, float y, float z) {
 }
 
 const NativeInfo* FindNative(uint64_t hash) {
-  for (const NativeInfo& n : Table) {
-    if (n.hash == hash) return &n;
-  }
-  return nullptr;
+  static const std::unordered_map<uint64_t, const NativeInfo*> byHash = [] {
+    std::unordered_map<uint64_t, const NativeInfo*> m;
+    for (const NativeInfo& n : Table) m.emplace(n.hash, &n);
+    return m;
+  }();
+  auto it = byHash.find(hash);
+  return it == byHash.end() ? nullptr : it->second;
 }
 
 const NativeInfo* FindNativeByName(const char* name) {
