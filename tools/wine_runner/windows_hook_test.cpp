@@ -76,6 +76,17 @@ TEST_F(DroverAsi, ASecondLoadStartsFromTheInitialState) {
   EXPECT_TRUE(HudShown()) << "the overlay is visible again after a fresh load";
 }
 
+// The capture tool uses the system's global memory and clipboard, not simulated ones.
+TEST_F(DroverAsi, CaptureKeyPutsCoordinatesOnTheWindowsClipboard) {
+  d.SetPlayerPosition(-754.0f, -1291.0f, 43.0f);
+  d.SetPlayerHeading(271.25f);
+  d.RunFrames(2);
+  d.TapKey(sim::KeyP);
+  d.RunFrames(1);
+  EXPECT_TRUE(d.TextShown("Coordinates and Heading copied to clipboard!"));
+  EXPECT_EQ(d.ClipboardText(), "-754.000000, -1291.000000, 43.000000, H: 271.250");
+}
+
 // The plug-in's GetTickCount and GetTickCount64 are the simulator's clock, as on the host build.
 TEST_F(DroverAsi, KeyTimingFollowsTheSimulatedTickCount) {
   d.RunFrames(2);
