@@ -39,6 +39,14 @@ void AppendJsonString(std::string& out, const std::string& s) {
   out += '"';
 }
 
+bool IsRelativePath(const std::string& p) {
+#ifdef _WIN32
+  return false;  // LoadLibrary's own search order applies
+#else
+  return !p.empty() && p[0] != '/';
+#endif
+}
+
 std::string Num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -56,11 +64,22 @@ Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(opti
     const char* env = std::getenv("DROVER_PLUGIN");
     pluginPath_ = env != nullptr && *env != '\0' ? std::string(env) : DefaultPluginPath();
   }
+  if (IsRelativePath(pluginPath_)) pluginPath_ = CurrentDirectory() + "/" + pluginPath_;
+  if (!options.workingDirectory.empty()) {
+    previousDirectory_ = CurrentDirectory();
+    if (!MakeDirectory(options.workingDirectory) || !ChangeDirectory(options.workingDirectory)) {
+      host_->Violation("cannot work in directory " + options.workingDirectory);
+      previousDirectory_.clear();
+    }
+  }
 }
 
 Driver::~Driver() {
   if (plugin_ != nullptr) Unload();
+  if (!previousDirectory_.empty()) ChangeDirectory(previousDirectory_);
 }
+
+bool Driver::BlockFile(const std::string& name) { return MakeDirectory(name); }
 
 bool Driver::Load() {
   if (plugin_ != nullptr) return true;

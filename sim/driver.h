@@ -40,6 +40,9 @@ struct DriverOptions {
   int fps = 30;
   std::string pluginPath;  // empty: DROVER_PLUGIN, else the plug-in beside the executable
   bool junkHighBits = false;  // unused high halves of result slots carry junk (see World)
+  // When set, the driver makes this directory and works in it while it lives, so the files the
+  // plug-in writes (player_coords.txt) land there; the previous directory comes back after.
+  std::string workingDirectory;
 };
 
 // Windows virtual-key codes of the mode's hotkeys.
@@ -113,6 +116,8 @@ class SIM_API Driver {
   void FailSetClipboardData(int n) { world().failSetClipboardData.count = n; }
   void FailGlobalAlloc(int n) { world().failGlobalAlloc.count = n; }
   void FailGlobalLock(int n) { world().failGlobalLock.count = n; }
+  // A directory of that name in the working directory: opening the file for writing fails.
+  bool BlockFile(const std::string& name);
   void SetJunkHighBits(bool on) { world().junkHighBits = on; }
   void SetCallLog(bool on) { world().logCalls = on; }
 
@@ -143,6 +148,7 @@ class SIM_API Driver {
   void* plugin_ = nullptr;
   std::function<void(Driver&)> observer_;
   std::vector<uint32_t> keysDown_;
+  std::string previousDirectory_;
 };
 
 SIM_API uint32_t HashName(const char* name);  // the game's name hash

@@ -12,6 +12,11 @@ void PluginClose(void* plugin);
 // The plug-in beside the running executable.
 std::string DefaultPluginPath();
 
+// Working directory: the plug-in writes its files there. Both return false on failure.
+bool MakeDirectory(const std::string& path);  // true also when it exists already
+bool ChangeDirectory(const std::string& path);
+std::string CurrentDirectory();
+
 struct World;
 // The clipboard's text as the plug-in left it (the simulated one on POSIX, the system's on Windows).
 std::string ClipboardTextOf(const World& world);

@@ -1,6 +1,8 @@
 // POSIX side: the plug-in is loaded with dlopen and its DllMain is called as the Windows loader
 // would call it; the clipboard is the simulated one.
 #include <dlfcn.h>
+#include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -58,5 +60,14 @@ std::string DefaultPluginPath() {
 }
 
 std::string ClipboardTextOf(const World& world) { return world.clipboardText; }
+
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
+
+bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string CurrentDirectory() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
+}
 
 }  // namespace sim

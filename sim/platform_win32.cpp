@@ -30,6 +30,18 @@ std::string DefaultPluginPath() {
   return dir + "\\Drover.asi";
 }
 
+bool MakeDirectory(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool ChangeDirectory(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+std::string CurrentDirectory() {
+  char buf[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
+  return n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string(".");
+}
+
 std::string ClipboardTextOf(const World&) {
   std::string text;
   if (!OpenClipboard(nullptr)) return text;

@@ -1,6 +1,7 @@
 // The simulated world: movement, models, roles, entities and blips, money, ground, names and the
 // Windows functions of the host build.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -272,6 +273,20 @@ TEST_F(WorldTest, ClipboardTakesTextFromAnUnlockedGlobalBlock) {
   EXPECT_EQ(driver().LiveGlobalBlocks(), 1u);
   EXPECT_EQ(GlobalFree(other), nullptr);
   EXPECT_EQ(driver().LiveGlobalBlocks(), 0u);
+}
+
+TEST_F(WorldTest, DriverWorksInItsOwnDirectoryWhereFilesCanBeBlocked) {
+  std::string dir = ::testing::TempDir() + "sim_world_test_files";
+  options.workingDirectory = dir;
+  driver();
+  std::FILE* f = std::fopen("probe.txt", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  std::FILE* again = std::fopen((dir + "/probe.txt").c_str(), "r");
+  EXPECT_NE(again, nullptr);
+  if (again != nullptr) std::fclose(again);
+  ASSERT_TRUE(driver().BlockFile("player_coords.txt"));
+  EXPECT_EQ(std::fopen("player_coords.txt", "w"), nullptr);
 }
 
 TEST_F(WorldTest, SnapshotListsCharactersBlipsPromptsTextsAndCash) {
