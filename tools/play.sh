@@ -3,6 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset host >/dev/null
-cmake --build --preset host -j2 --target Drover drover-sim >/dev/null
+if ! log=$(cmake --preset host 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
+echo "Building drover-sim and the plug-in (build/host)..." >&2
+if ! log=$(cmake --build --preset host -j2 --target Drover drover-sim 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
 exec build/host/bin/drover-sim "$@"
