@@ -158,6 +158,21 @@ TEST_F(HostTest, TextIsReadWhenTheFrameIsDrawn) {
   EXPECT_EQ(driver().StatusLine(), "after");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a text freed before the frame is drawn is reported where the game
+// reads it.
+TEST_F(HostTest, TextFreedBeforeTheFrameIsDrawnIsReported) {
+  EXPECT_DEATH(
+      driver().RunScript([] {
+        char* copy = new char[8];
+        std::strcpy(copy, "gone");
+        DrawScreenText(MakeVarString(copy), 0.4f, 0.85f);
+        delete[] copy;
+      }, 10),
+      "heap-use-after-free");
+}
+#endif
+
 TEST_F(HostTest, TextsLastOneFrame) {
   int frame = 0;
   driver().RunScript([&] {
