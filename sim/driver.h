@@ -18,7 +18,8 @@
 // Without the plug-in, RunScript(fn) runs fn as the script on the script fibre (natives, waits
 // and all), frame by frame until it returns. The plug-in path defaults to DROVER_PLUGIN from the
 // environment, else Drover.so (Drover.asi on Windows) beside the running executable.
-// world() and host() give full access for anything not covered here.
+// world() and host() give full access for anything not covered here. GoogleTest suites derive
+// from SimTest (tests/sim_fixture.h), which fails every test that leaves a violation behind.
 #pragma once
 
 #include <cstdint>
