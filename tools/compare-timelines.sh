@@ -14,8 +14,8 @@ comparable() { tr -d '\r' | grep -viE 'wall|real time' || true; }
 status=0
 while read -r name _; do
   [[ -n $name ]] || continue
-  host_out=$("$host_sim" "$name" 2>&1 | comparable)
-  windows_out=$(bash "$here/wine-run.sh" "$windows_sim" "$name" 2>&1 | comparable)
+  host_out=$("$host_sim" "$name" 2>&1 | comparable || true)
+  windows_out=$(bash "$here/wine-run.sh" "$windows_sim" "$name" 2>&1 | comparable || true)
   if [[ $host_out == "$windows_out" ]]; then
     echo "same on both targets: $name ($(wc -l <<<"$host_out") lines)"
   else
