@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: the host suite, the same suite under AddressSanitizer
 # and UndefinedBehaviorSanitizer, and Drover.asi cross-built with MinGW-w64 and tested under Wine.
-# Installs MinGW-w64 and Wine with apt-get first when they are missing (needs root).
-set -euo pipefail
+# Installs MinGW-w64, Wine and GoogleTest with apt-get first when they are missing (needs root).
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 
 current="setup"
@@ -12,6 +12,7 @@ missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
 command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
+[[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
 if ((${#missing[@]})); then
   as_root=()
   if [[ $(id -u) -ne 0 ]]; then
