@@ -16,14 +16,17 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=
 export WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
 
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
+# The marker is written only once wineboot has finished: Wine writes system.reg early.
+ready=$WINEPREFIX/.prefix-ready
+if [[ ! -f $ready ]]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
-    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    if [[ ! -f $ready ]]; then
       echo "wine-run: creating the Wine prefix $WINEPREFIX" >&2
       wineboot -i >/dev/null 2>&1
       wineserver -w
+      touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
