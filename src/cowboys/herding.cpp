@@ -50,7 +50,7 @@ static void FollowPlayer() {
     float q = DistanceSquared(p, EntityPosition(cowboy.Rider, 0, 0));
     if (q <= FollowStartSq) continue;
     float angle = static_cast<float>(k) * SlotAngleStep;
-    WalkToCoord(cowboy.Rider, p.x + FollowRingRadius * std::cos(angle), p.y + FollowRingRadius * std::sin(angle),
+    WalkToCoord(cowboy.Rider, p.x + FollowRingRadius * CosF(angle), p.y + FollowRingRadius * SinF(angle),
                 p.z, q > FollowHurrySq ? FollowHurrySpeed : FollowSpeed, FollowArrivalRadius);
     cowboy.Working = false;
   }
@@ -92,9 +92,9 @@ static void ChaseStray(const Cowboy& cowboy, const Vec3& r, Ped stray, const Vec
 
 // Slot 0 lies 30 m beyond the centre as seen from the player; the others 120 degrees either side.
 static void RideHerdRing(const Cowboy& cowboy, size_t k, const Vec3& c, Planar u) {
-  float angle = std::atan2(u.y, u.x) + static_cast<float>(k) * SlotAngleStep;
+  float angle = Atan2F(u.y, u.x) + static_cast<float>(k) * SlotAngleStep;
   float speed = HerdSpeed > 0.0f ? HerdSpeed : StoppedRingSpeed;
-  WalkToCoord(cowboy.Rider, c.x + HerdRingRadius * std::cos(angle), c.y + HerdRingRadius * std::sin(angle), c.z,
+  WalkToCoord(cowboy.Rider, c.x + HerdRingRadius * CosF(angle), c.y + HerdRingRadius * SinF(angle), c.z,
               speed, HerdRingArrivalRadius);
 }
 

@@ -92,7 +92,7 @@ void HireCowboy() {
   Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);
   float angle = static_cast<float>(RuntimeRand()) * SpawnAngleStep;
   float distance = SpawnDistanceMin + static_cast<float>(RuntimeRand()) * SpawnDistanceStep;
-  Vec3 s = {p.x + std::cos(angle) * distance, p.y + std::sin(angle) * distance, p.z};
+  Vec3 s = {p.x + CosF(angle) * distance, p.y + SinF(angle) * distance, p.z};
 
   Cowboy cowboy = SpawnCowboy(s);
   if (cowboy.Rider == 0) {

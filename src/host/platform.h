@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -81,4 +82,13 @@ void keyboardHandlerUnregister(KeyboardHandler handler);
 void nativeInit(UINT64 hash);
 void nativePush64(UINT64 slot);
 UINT64* nativeCall();
+}
+
+// Single-precision sine, cosine and arc tangent, correctly rounded on both targets: the two C
+// runtimes' float versions disagree in the last bit now and then, which would let one seeded run
+// drift apart between Windows and the host build. Worked in double, rounded once.
+inline float SinF(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float CosF(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+inline float Atan2F(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }

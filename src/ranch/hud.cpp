@@ -89,7 +89,7 @@ static void SpawnDebugCows(const Vec3& p) {
   for (int i = 0; i < DebugSpawnCount; ++i) {
     float angle = static_cast<float>(RuntimeRand()) * TwoPi / 32767.0f;
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;
-    Vec3 point = {p.x + std::cos(angle) * radius, p.y + std::sin(angle) * radius, p.z};
+    Vec3 point = {p.x + CosF(angle) * radius, p.y + SinF(angle) * radius, p.z};
     Ped cow = SpawnPed(CowModel, &point, 0);
     DebugSpawnList.push_back(cow);
     HerdList.push_back(cow);

@@ -52,8 +52,8 @@ void RustlerRaid(Ped player) {
   for (int i = 0; i < RustlersPerRaid; ++i) {
     float distance = static_cast<float>(RandomIntInRange(RaidDistanceMinMm, RaidDistanceMaxMm)) * 0.001f;
     float bearing = static_cast<float>(i) * BearingStep;
-    float x = p.x + std::cos(bearing) * distance;
-    float y = p.y + std::sin(bearing) * distance;
+    float x = p.x + CosF(bearing) * distance;
+    float y = p.y + SinF(bearing) * distance;
     float z = p.z;  // kept when the ground query fails
     GroundHeightAt(x, y, &z);
 
