@@ -172,7 +172,7 @@ int Driver::MovePlayerTo(float x, float y, float metresPerSecond, int maxFrames)
     } else {
       SetPlayerPosition(p.x + dx / d * step, p.y + dy / d * step);
     }
-    SetPlayerHeading(std::atan2(-dx, dy) * 57.29578f + (dx > 0 ? 360.0f : 0.0f));
+    SetPlayerHeading(static_cast<float>(std::atan2(static_cast<double>(-dx), static_cast<double>(dy))) * 57.29578f + (dx > 0 ? 360.0f : 0.0f));
     host_->RunFrame();
   }
   return frames;

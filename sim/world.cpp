@@ -193,7 +193,7 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
   float travel = std::fmin(step, d - radius);
   mover.pos.x += dx / d * travel;
   mover.pos.y += dy / d * travel;
-  mover.heading = std::atan2(-dx, dy) * 57.29578f;
+  mover.heading = static_cast<float>(std::atan2(static_cast<double>(-dx), static_cast<double>(dy))) * 57.29578f;  // same bits on both targets
   if (mover.heading < 0) mover.heading += 360.0f;
 }
 
