@@ -108,7 +108,15 @@ class SIM_API Driver {
   const std::vector<LedgerEntry>& Ledger() const { return world().ledger; }
 
   // Faults.
-  void FailNextCreations(int n) { world().failCreateCharacter.count = n; }
+  void FailNextCreations(int n) {
+    world().failCreateModel = 0;
+    world().failCreateCharacter.count = n;
+  }
+  // Only creations of the named model fail; others go ahead and do not use up the count.
+  void FailNextCreationsOf(const std::string& model, int n) {
+    world().failCreateModel = JenkinsHash(model.c_str());
+    world().failCreateCharacter.count = n;
+  }
   void Kill(uint32_t handle) { world().Kill(handle); }
   void Vanish(uint32_t handle) { world().Vanish(handle); }
   void SetModelLoadFrames(int frames) { world().modelLoadFrames = frames; }

@@ -136,7 +136,8 @@ void CreateCharacter(NativeCall& c) {
     c.ReturnU32(0);
     return;
   }
-  if (c.world.failCreateCharacter.Fire()) {
+  bool faultApplies = c.world.failCreateModel == 0 || c.world.failCreateModel == model;
+  if (faultApplies && c.world.failCreateCharacter.Fire()) {
     c.ReturnU32(0);
     return;
   }

@@ -179,6 +179,7 @@ struct SIM_API World {
 
   // Faults on demand.
   Fault failCreateCharacter;
+  uint32_t failCreateModel = 0;  // when set, only creations of this model take the fault
   Fault failGroundHeight;
   Fault failGlobalAlloc, failGlobalLock, failOpenClipboard, failSetClipboardData;
 
