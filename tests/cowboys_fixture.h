@@ -34,6 +34,14 @@ class CowboyTest : public SimTest {
  protected:
   sim::Driver& d() { return driver(); }
 
+  // For a table of cases that each need a fresh load: ends the current play, failing on any
+  // contract violation it saw, so the next driver() starts anew.
+  void Restart() {
+    if (!driver_) return;
+    for (const std::string& v : driver_->Violations()) ADD_FAILURE() << "contract violation: " << v;
+    driver_.reset();
+  }
+
   // Loads the plug-in with the player standing at the camp, set-up and first passes done.
   void StartAtCamp() {
     LoadPlugin();
