@@ -3,8 +3,15 @@
 
 namespace scenarios {
 
+void PlayCattleDrive(sim::Driver& d, Run& run);
+void PlayRustlerRaid(sim::Driver& d, Run& run);
+
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
+      {"cattle-drive", "buy a dozen head, hire two hands, drive them 1.7 km at a run and sell", 20 * 60000, 7,
+       PlayCattleDrive},
+      {"rustler-raid", "raids on: drive eight head at a walk past the fifteen-minute raid roll and sell", 40 * 60000,
+       8, PlayRustlerRaid},
   };
   return all;
 }

@@ -1,7 +1,169 @@
-// The record of a scenario run.
+// Playing a scenario: the watch over what the player sees, the helpers scripts use, the summary.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "scenario.h"
 
 namespace scenarios {
+
+namespace {
+
+// The mode's prices, as the player learns them at the camps.
+constexpr int32_t CowPriceCents = 2000;
+constexpr int32_t HirePriceCents = 2500;
+// GiveCash codes of the sale: a fixed price for each cow sold, then the market's payment.
+constexpr int32_t PerHeadCode = 4000;
+constexpr int32_t MarketCode = 3000;
+
+const char* const HerdingLine = "ToggleHud (U) Herding (K): ";
+const char* const RaidMessage = "Rustlers Spotted!";
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// The cowboy lines of the overlay: "  Name (Skill:N WORKING)", one per cowboy whose rider exists.
+std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d) {
+  std::vector<CowboySeen> out;
+  const std::string skillMark = " (Skill:";
+  for (const sim::ScreenText& t : d.Texts()) {
+    if (!StartsWith(t.text, "  ")) continue;
+    std::size_t at = t.text.find(skillMark);
+    if (at == std::string::npos) continue;
+    CowboySeen c;
+    c.name = t.text.substr(2, at - 2);
+    c.skill = std::atoi(t.text.c_str() + at + skillMark.size());
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool SameCowboy(const CowboySeen& a, const CowboySeen& b) { return a.name == b.name && a.skill == b.skill; }
+
+// Those of `a` not matched one for one in `b`.
+std::vector<CowboySeen> Missing(const std::vector<CowboySeen>& a, std::vector<CowboySeen> b) {
+  std::vector<CowboySeen> out;
+  for (const CowboySeen& c : a) {
+    auto it = std::find_if(b.begin(), b.end(), [&](const CowboySeen& x) { return SameCowboy(c, x); });
+    if (it == b.end()) {
+      out.push_back(c);
+    } else {
+      b.erase(it);
+    }
+  }
+  return out;
+}
+
+std::size_t CharactersEverOf(const sim::Driver& d, sim::Role role) {
+  std::size_t n = 0;
+  for (const auto& entry : d.world().characters)
+    if (d.world().RoleOf(entry.second) == role) ++n;
+  return n;
+}
+
+// What the player saw last frame, so each frame notes only what changed.
+struct Watch {
+  std::string status;
+  int32_t cash = 0;
+  std::string herding, herdSize, reputation, herdingSkill;
+  std::vector<CowboySeen> cowboys;
+  std::size_t notifications = 0;
+  std::size_t rustlersBeforeRaid = 0;
+};
+
+void Join(std::string& line, const std::string& part) {
+  if (!line.empty()) line += "; ";
+  line += part;
+}
+
+void WatchOverlay(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
+  std::string herding = HudValue(d, HerdingLine);
+  if (herding.empty()) return;  // the overlay is hidden: nothing to read
+  if (herding != w.herding) Join(line, herding == "ACTIVE" ? "herding on" : "herding off");
+  w.herding = herding;
+  std::string size = HudValue(d, "Herd size: ");
+  if (size != w.herdSize) Join(line, "herd " + size);
+  w.herdSize = size;
+
+  std::vector<CowboySeen> cowboys = CowboysOnHud(d);
+  for (const CowboySeen& c : Missing(cowboys, w.cowboys)) {
+    Join(line, "cowboy " + c.name + " (skill " + std::to_string(c.skill) + ") rides with the herd");
+    run.summary.cowboysHired.push_back(c);
+  }
+  for (const CowboySeen& c : Missing(w.cowboys, cowboys)) {
+    Join(line, "cowboy " + c.name + " is gone");
+    ++run.summary.cowboysGone;
+  }
+  w.cowboys = cowboys;
+
+  std::string reputation = HudValue(d, "Reputation: ");
+  if (reputation != w.reputation) Join(line, "reputation " + reputation);
+  w.reputation = reputation;
+  std::string skill = HudValue(d, "Herding Skill: ");
+  if (skill != w.herdingSkill) Join(line, "herding skill " + skill);
+  w.herdingSkill = skill;
+}
+
+void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
+  std::string line;
+  std::string status = d.StatusLine();
+  if (!status.empty() && status != w.status) {
+    Join(line, "\"" + status + "\"");
+    if (status.find(RaidMessage) != std::string::npos) {
+      std::size_t rustlers = CharactersEverOf(d, sim::Role::Rustler);
+      ++run.summary.raids;
+      Join(line, "raid: " + std::to_string(rustlers - w.rustlersBeforeRaid) + " rustlers ride in");
+      w.rustlersBeforeRaid = rustlers;
+    }
+  }
+  w.status = status;
+
+  if (d.Cash() != w.cash) {
+    int32_t delta = d.Cash() - w.cash;
+    Join(line, "money " + Money(d.Cash()) + " (" + (delta > 0 ? "+" : "") + Money(delta) + ")");
+    w.cash = d.Cash();
+  }
+  WatchOverlay(d, w, run, line);
+  for (; w.notifications < d.Notifications().size(); ++w.notifications) {
+    const sim::Notification& n = d.Notifications()[w.notifications];
+    Join(line, "notification " + n.title + ": " + n.body);
+  }
+  if (!line.empty()) run.Note(d, line);
+}
+
+// Sorts every change of the ledger: the cash set before anything else is the start, a take of
+// the cow price a cow, of the hire price a hire, any other take a wage pass (wages are cents a
+// cowboy), and the sale's two kinds of payment by their codes.
+void SummariseLedger(const sim::Driver& d, Summary& s) {
+  bool started = false;
+  for (const sim::LedgerEntry& e : d.Ledger()) {
+    if (!started && e.kind == "set") {
+      s.startCash = e.balance;
+      continue;
+    }
+    started = true;
+    if (e.kind == "take" && e.delta == -CowPriceCents) {
+      ++s.cowsBought;
+      s.spentOnCows -= e.delta;
+    } else if (e.kind == "take" && e.delta == -HirePriceCents) {
+      s.spentOnHires -= e.delta;
+    } else if (e.kind == "take") {
+      ++s.wagePasses;
+      s.spentOnWages -= e.delta;
+    } else if (e.kind == "give" && e.code == PerHeadCode) {
+      ++s.cowsSold;
+      s.earnedPerHead += e.delta;
+    } else if (e.kind == "give" && e.code == MarketCode) {
+      s.earnedFromMarket += e.delta;
+    } else {
+      s.otherChanges += e.delta;
+    }
+  }
+  if (!started && d.Ledger().empty()) s.startCash = d.Cash();
+  s.endCash = d.Cash();
+}
+
+}  // namespace
 
 void Run::Note(const sim::Driver& d, const std::string& text) {
   timeline.push_back({d.GameTime(), text});
@@ -20,6 +182,94 @@ const Scenario* FindScenario(const std::string& name) {
   for (const Scenario& s : Catalogue())
     if (name == s.name) return &s;
   return nullptr;
+}
+
+sim::DriverOptions OptionsFor(uint64_t seed) {
+  sim::DriverOptions o;
+  o.seed = seed;
+  o.startTickMs = seed % 1000000007ull;
+  return o;
+}
+
+void Play(const Scenario& s, sim::Driver& d, Run& run) {
+  int64_t start = d.GameTime();
+  run.deadlineMs = start + (run.lengthMs > 0 ? run.lengthMs : s.defaultLengthMs);
+  Watch w;
+  w.cash = d.Cash();
+  d.SetObserver([&](sim::Driver& dr) {
+    WatchFrame(dr, w, run);
+    if (run.onFrame) run.onFrame(dr);
+  });
+  s.play(d, run);
+  if (run.lengthMs > 0) {
+    while (d.GameTime() < run.deadlineMs) d.RunFrames(1);
+  }
+  d.SetObserver(nullptr);
+
+  SummariseLedger(d, run.summary);
+  run.summary.reputation = w.reputation;
+  run.summary.herdingSkill = w.herdingSkill;
+  for (const std::string& v : d.Violations()) run.Expect(d, false, "contract violation: " + v);
+}
+
+std::string Money(int32_t cents) {
+  char text[32];
+  int64_t magnitude = std::llabs(static_cast<int64_t>(cents));
+  std::snprintf(text, sizeof text, "%s$%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
+                static_cast<long long>(magnitude % 100));
+  return text;
+}
+
+bool TimeLeft(const sim::Driver& d, const Run& run) { return run.deadlineMs == 0 || d.GameTime() < run.deadlineMs; }
+
+void RunFor(sim::Driver& d, Run& run, int64_t gameMs) {
+  int64_t end = d.GameTime() + gameMs;
+  while (d.GameTime() < end && TimeLeft(d, run)) d.RunFrames(1);
+}
+
+bool WaitFor(sim::Driver& d, Run& run, const std::function<bool()>& done, int64_t maxMs, const std::string& what) {
+  int64_t end = d.GameTime() + maxMs;
+  while (!done()) {
+    if (d.GameTime() >= end || !TimeLeft(d, run)) return run.Expect(d, false, what);
+    d.RunFrames(1);
+  }
+  return true;
+}
+
+bool Complete(sim::Driver& d, Run& run, const std::string& label) {
+  if (!run.Expect(d, d.CompletePrompt(label), "the \"" + label + "\" prompt is offered")) return false;
+  run.Note(d, "player completes \"" + label + "\"");
+  d.RunFrames(1);
+  return true;
+}
+
+void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName) {
+  run.Note(d, std::string("player presses ") + keyName);
+  d.TapKey(vk);
+  d.RunFrames(1);
+}
+
+bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond) {
+  float step = metresPerSecond / static_cast<float>(d.host().Fps());
+  while (TimeLeft(d, run)) {
+    sim::Pos p = d.PlayerPosition();
+    float dx = x - p.x, dy = y - p.y;
+    float dist = std::sqrt(dx * dx + dy * dy);
+    if (dist <= step) {
+      d.SetPlayerPosition(x, y);
+      d.RunFrames(1);
+      return true;
+    }
+    d.SetPlayerPosition(p.x + dx / dist * step, p.y + dy / dist * step);
+    d.RunFrames(1);
+  }
+  return run.Expect(d, false, "the player rides where he meant to in time");
+}
+
+std::string HudValue(const sim::Driver& d, const std::string& label) {
+  for (const sim::ScreenText& t : d.Texts())
+    if (StartsWith(t.text, label)) return t.text.substr(label.size());
+  return std::string();
 }
 
 }  // namespace scenarios

@@ -1,11 +1,14 @@
 // Scenarios: scripted plays of the mode against the simulated game, written once and run by
 // drover-sim, the host test suite and the Windows runner under Wine.
 //
-// To add one: write `static void PlayMyThing(sim::Driver& d, scenarios::Run& run)` in a file of
-// this folder (see drive.cpp), and add a row to the table in catalogue.cpp. A scenario drives the
-// player through the driver, notes what the player saw and did with run.Note(...), and states what
-// must hold with run.Expect(...). It must be deterministic: everything it does follows from the
-// driver's seeds.
+// To add one: write `void PlayMyThing(sim::Driver& d, Run& run)` in namespace scenarios, in a file
+// of this folder (drive.cpp holds the cattle drives to follow), declare it in catalogue.cpp and add
+// a row to the table there. A scenario plays the player through the driver and the helpers below
+// (each notes what the player did), notes anything else worth telling with run.Note(...), and
+// states what must hold with run.Expect(...). What the player sees (status messages, money, herd
+// size, cowboys, raids) is noted for it by Play. It must be deterministic: everything it does
+// follows from the driver's seeds, and its arithmetic stays clear of library trigonometry, whose
+// last digit may differ between the host build and Windows.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,26 @@
 
 namespace scenarios {
 
+struct CowboySeen {
+  std::string name;
+  int skill = 0;
+};
+
+// The figures of a finished run, read from the simulator's ledger and from what the overlay showed,
+// never from the plug-in's own state. Money in cents; spending counted positive.
+struct Summary {
+  int32_t startCash = 0, endCash = 0;
+  int cowsBought = 0, cowsSold = 0;
+  int32_t spentOnCows = 0, spentOnHires = 0, spentOnWages = 0;
+  int32_t earnedPerHead = 0, earnedFromMarket = 0;  // the sale: a fixed price a head, then the market's payment
+  int32_t otherChanges = 0;                         // ledger changes that fit none of the above
+  int wagePasses = 0, raids = 0, cowboysGone = 0;
+  std::vector<CowboySeen> cowboysHired;
+  std::string reputation, herdingSkill;  // as the overlay last showed them; empty if never shown
+
+  int32_t EarnedAtSale() const { return earnedPerHead + earnedFromMarket; }
+};
+
 // What one scenario run records: the timeline, failed expectations and the summary figures.
 struct Run {
   struct Event {
@@ -25,8 +48,11 @@ struct Run {
   };
   std::vector<Event> timeline;
   std::vector<std::string> failures;
-  int64_t lengthMs = 0;  // game time the scenario may use; 0: its own default
-  std::function<void(const Event&)> onEvent;  // called as each event is noted (live output)
+  int64_t lengthMs = 0;  // game time to play; 0: until the script ends, within the scenario's default
+  std::function<void(const Event&)> onEvent;   // called as each event is noted (live output)
+  std::function<void(sim::Driver&)> onFrame;   // called after every frame (traces, progress)
+  Summary summary;                             // filled by Play at the end
+  int64_t deadlineMs = 0;                      // game time the script must be done by; 0: none
 
   void Note(const sim::Driver& d, const std::string& text);
   // Records a failure (with the game time) when `holds` is false; returns holds.
@@ -45,5 +71,31 @@ struct Scenario {
 // Every scenario, in the order drover-sim lists them; the first is the default.
 const std::vector<Scenario>& Catalogue();
 const Scenario* FindScenario(const std::string& name);
+
+// The driver options a scenario runs with for a seed: the seed drives the simulated game's random
+// numbers and the start of the tick count, from which the plug-in seeds its own generator.
+sim::DriverOptions OptionsFor(uint64_t seed);
+
+// Plays a scenario on a driver whose plug-in is loaded: notes what the player sees each frame,
+// plays the script, keeps the game running to run.lengthMs when that is set, fails the run when
+// the script overruns its time, and fills run.summary.
+void Play(const Scenario& s, sim::Driver& d, Run& run);
+
+// "$12.50", "-$0.45".
+std::string Money(int32_t cents);
+
+// Helpers for scripts. Each stops at the run's deadline; a false result has been recorded as a
+// failure already.
+bool TimeLeft(const sim::Driver& d, const Run& run);
+void RunFor(sim::Driver& d, Run& run, int64_t gameMs);
+bool WaitFor(sim::Driver& d, Run& run, const std::function<bool()>& done, int64_t maxMs, const std::string& what);
+// Completes a prompt the player sees and runs the frame in which the plug-in takes it.
+bool Complete(sim::Driver& d, Run& run, const std::string& label);
+// Taps a hotkey and runs the frame in which the plug-in reads it.
+void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName);
+// Rides the player in a straight line, frame by frame.
+bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond);
+// The value of the overlay line that starts with `label` ("Herd size: "), or "" when not shown.
+std::string HudValue(const sim::Driver& d, const std::string& label);
 
 }  // namespace scenarios

@@ -1,125 +1,273 @@
-// drover-sim: loads the plug-in into the simulated game and plays it headless, printing what a
-// player would see: the status line as it changes, notifications and money. It plays a scenario
-// of the catalogue (the first, the default cattle drive, unless one is named), or with --idle
-// just lets the mode run with nobody at the controls.
-//
-//   drover-sim [SCENARIO] [--list] [--idle] [--minutes N] [--seed S] [--plugin PATH] [--trace FILE]
+// drover-sim: loads the plug-in into the simulated game and plays a scenario of the catalogue
+// headless (the default cattle drive unless one is named), printing what the player saw and did
+// with game-time stamps, then a summary and how fast the game ran. See --help.
+#include <chrono>
+#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#define DROVER_ISATTY(f) _isatty(_fileno(f))
+#else
+#include <unistd.h>
+#define DROVER_ISATTY(f) isatty(fileno(f))
+#endif
 
 #include "driver.h"
 #include "scenario.h"
 
 namespace {
 
-void PrintTime(int64_t ms) {
-  std::printf("[%02lld:%02lld.%03lld] ", static_cast<long long>(ms / 60000),
-              static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
-}
+const char* const Help =
+    "usage: drover-sim [OPTIONS] [SCENARIO]\n"
+    "\n"
+    "Plays the Drover plug-in in the simulated game, headless: a scenario drives the player (the\n"
+    "default cattle drive unless one is named), and drover-sim prints a timeline of what the player\n"
+    "saw and did, stamped with game time, then a summary of the herd and the money.\n"
+    "\n"
+    "options:\n"
+    "  --list            list the scenarios, the default first, and exit\n"
+    "  --scenario NAME   play the scenario NAME (as does a bare NAME)\n"
+    "  --idle            play no scenario: the mode runs with nobody at the controls\n"
+    "  --seed N          seed of the simulated game (a whole number; default: the scenario's own);\n"
+    "                    the same seed plays the same timeline\n"
+    "  --minutes M       game time to play, in minutes (fractions allowed): the scenario must finish\n"
+    "                    within it, then the game runs on to the end of it. Default: until the\n"
+    "                    scenario ends (idle: 10)\n"
+    "  --fps N           frames per second of game time, 1 to 1000 (default 30)\n"
+    "  --trace FILE      write one JSON object per second of game time to FILE: every character with\n"
+    "                    its role and position, the blips, the prompts shown, the texts on screen\n"
+    "                    (overlay and status line) and the money in cents\n"
+    "  --plugin PATH     the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-sim)\n"
+    "  --help            show this text\n"
+    "\n"
+    "exit status: 0 when the scenario played through with every expectation met, 1 when it did not\n"
+    "or the plug-in cannot be loaded, 2 for bad usage.\n";
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: drover-sim [SCENARIO] [--list] [--idle] [--minutes N] [--seed S] [--plugin PATH]"
-               " [--trace FILE]\n");
+struct Options {
+  std::string scenario;
+  bool list = false, idle = false, help = false;
+  bool seedGiven = false;
+  uint64_t seed = 0;
+  double minutes = 0;  // 0: the scenario's own length
+  int fps = 30;
+  std::string tracePath, pluginPath;
+};
+
+// Reasons for exit status 2, said once in the program's voice.
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "drover-sim: %s\n(drover-sim --help lists the options)\n", message.c_str());
   return 2;
 }
+
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  seed = std::strtoull(text.c_str(), nullptr, 10);
+  return true;
+}
+
+bool ParseMinutes(const std::string& text, double& minutes) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  char* end = nullptr;
+  minutes = std::strtod(text.c_str(), &end);
+  return *end == '\0' && minutes > 0 && minutes <= 7 * 24 * 60;  // at most a week of game time
+}
+
+bool ParseFps(const std::string& text, int& fps) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  fps = std::atoi(text.c_str());
+  return fps >= 1 && fps <= 1000;
+}
+
+// Returns -1 when the command line is good, else the exit status after the error was reported.
+int ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], value;
+    bool hasInlineValue = false;
+    if (arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos) {
+      value = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      hasInlineValue = true;
+    }
+    auto takeValue = [&](const char* what) -> bool {
+      if (hasInlineValue) return true;
+      if (i + 1 >= argc) return false;
+      value = argv[++i];
+      (void)what;
+      return true;
+    };
+    bool flag = arg == "--list" || arg == "--idle" || arg == "--help" || arg == "-h";
+    if (flag && hasInlineValue) return UsageError(arg + " takes no value");
+    if (arg == "--list") {
+      o.list = true;
+    } else if (arg == "--idle") {
+      o.idle = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--scenario" || arg == "--seed" || arg == "--minutes" || arg == "--fps" ||
+               arg == "--trace" || arg == "--plugin") {
+      if (!takeValue(arg.c_str())) return UsageError(arg + " needs a value");
+      if (arg == "--scenario") {
+        if (!o.scenario.empty() && o.scenario != value) return UsageError("name one scenario only");
+        o.scenario = value;
+      } else if (arg == "--seed") {
+        if (!ParseSeed(value, o.seed)) return UsageError("--seed needs a whole number from 0 up, not '" + value + "'");
+        o.seedGiven = true;
+      } else if (arg == "--minutes") {
+        if (!ParseMinutes(value, o.minutes))
+          return UsageError("--minutes needs a number of minutes above 0 (at most a week), not '" + value + "'");
+      } else if (arg == "--fps") {
+        if (!ParseFps(value, o.fps)) return UsageError("--fps needs a whole number from 1 to 1000, not '" + value + "'");
+      } else if (arg == "--trace") {
+        if (value.empty()) return UsageError("--trace needs a file name");
+        o.tracePath = value;
+      } else {
+        o.pluginPath = value;
+      }
+    } else if (!arg.empty() && arg[0] != '-') {
+      if (!o.scenario.empty() && o.scenario != arg) return UsageError("name one scenario only");
+      o.scenario = arg;
+    } else {
+      return UsageError("unknown option '" + std::string(argv[i]) + "'");
+    }
+  }
+  if (o.idle && !o.scenario.empty()) return UsageError("--idle plays no scenario; leave out " + o.scenario);
+  return -1;
+}
+
+std::string GameClock(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld.%03lld", static_cast<long long>(ms / 60000),
+                static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+  return text;
+}
+
+void PrintEvent(const scenarios::Run::Event& e) {
+  std::printf("[%s] %s\n", GameClock(e.gameMs).c_str(), e.text.c_str());
+  std::fflush(stdout);
+}
+
+void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
+  const scenarios::Summary& s = run.summary;
+  std::string hands;
+  for (const scenarios::CowboySeen& c : s.cowboysHired)
+    hands += (hands.empty() ? "" : ", ") + c.name + " (skill " + std::to_string(c.skill) + ")";
+  std::printf("\nsummary at %s of game time\n", GameClock(d.GameTime()).c_str());
+  std::printf("  cows bought      %d for %s\n", s.cowsBought, scenarios::Money(s.spentOnCows).c_str());
+  std::printf("  cows sold        %d: %s a head and %s from the market, %s in all\n", s.cowsSold,
+              scenarios::Money(s.earnedPerHead).c_str(), scenarios::Money(s.earnedFromMarket).c_str(),
+              scenarios::Money(s.EarnedAtSale()).c_str());
+  std::printf("  cowboys hired    %zu for %s%s%s; gone since: %d\n", s.cowboysHired.size(),
+              scenarios::Money(s.spentOnHires).c_str(), hands.empty() ? "" : ": ", hands.c_str(), s.cowboysGone);
+  std::printf("  wages            %s in %d pass%s\n", scenarios::Money(s.spentOnWages).c_str(), s.wagePasses,
+              s.wagePasses == 1 ? "" : "es");
+  std::printf("  raids            %d\n", s.raids);
+  std::printf("  money            %s at the start - %s cows - %s hires - %s wages + %s sale", 
+              scenarios::Money(s.startCash).c_str(), scenarios::Money(s.spentOnCows).c_str(),
+              scenarios::Money(s.spentOnHires).c_str(), scenarios::Money(s.spentOnWages).c_str(),
+              scenarios::Money(s.EarnedAtSale()).c_str());
+  if (s.otherChanges != 0) std::printf(" + %s other", scenarios::Money(s.otherChanges).c_str());
+  std::printf(" = %s at the end\n", scenarios::Money(s.endCash).c_str());
+  std::printf("  reputation       %s\n", s.reputation.empty() ? "not shown" : s.reputation.c_str());
+  std::printf("  herding skill    %s\n", s.herdingSkill.empty() ? "not shown" : s.herdingSkill.c_str());
+  if (run.Passed()) {
+    std::printf("  result           every expectation met\n");
+  } else {
+    std::printf("  result           %zu expectation%s failed:\n", run.failures.size(),
+                run.failures.size() == 1 ? "" : "s");
+    for (const std::string& f : run.failures) std::printf("                   %s\n", f.c_str());
+  }
+}
+
+void NothingToDo(sim::Driver&, scenarios::Run&) {}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double minutes = 0;  // 0: the scenario's own length (idle: 10 minutes)
-  sim::DriverOptions options;
-  bool seedGiven = false, idle = false;
-  const char* tracePath = nullptr;
-  std::string scenarioName;
-  for (int i = 1; i < argc; ++i) {
-    bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--list") == 0) {
-      for (const scenarios::Scenario& s : scenarios::Catalogue()) std::printf("%-20s %s\n", s.name, s.summary);
-      return 0;
-    } else if (std::strcmp(argv[i], "--idle") == 0) {
-      idle = true;
-    } else if (std::strcmp(argv[i], "--minutes") == 0 && hasValue) {
-      minutes = std::atof(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
-      seedGiven = true;
-    } else if (std::strcmp(argv[i], "--plugin") == 0 && hasValue) {
-      options.pluginPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--trace") == 0 && hasValue) {
-      tracePath = argv[++i];
-    } else if (argv[i][0] != '-' && scenarioName.empty()) {
-      scenarioName = argv[i];
-    } else {
-      return Usage();
-    }
+  Options o;
+  int status = ParseArguments(argc, argv, o);
+  if (status >= 0) return status;
+  if (o.help) {
+    std::fputs(Help, stdout);
+    return 0;
+  }
+  if (o.list) {
+    for (const scenarios::Scenario& s : scenarios::Catalogue()) std::printf("%-16s %s\n", s.name, s.summary);
+    return 0;
   }
 
-  const scenarios::Scenario* scenario = nullptr;
-  if (!scenarioName.empty()) {
-    scenario = scenarios::FindScenario(scenarioName);
-    if (scenario == nullptr) {
-      std::fprintf(stderr, "drover-sim: no scenario %s (--list shows them)\n", scenarioName.c_str());
+  scenarios::Scenario idle = {"idle", "the mode runs with nobody at the controls", 10 * 60000, 1, NothingToDo};
+  const scenarios::Scenario* scenario = &idle;
+  if (!o.idle) {
+    if (scenarios::Catalogue().empty()) return UsageError("no scenarios are built in; try --idle");
+    scenario = o.scenario.empty() ? &scenarios::Catalogue().front() : scenarios::FindScenario(o.scenario);
+    if (scenario == nullptr) return UsageError("no scenario named '" + o.scenario + "' (drover-sim --list shows them)");
+  }
+
+  std::FILE* trace = nullptr;
+  if (!o.tracePath.empty()) {
+    trace = std::fopen(o.tracePath.c_str(), "w");
+    if (trace == nullptr) {
+      std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
       return 2;
     }
-  } else if (!idle && !scenarios::Catalogue().empty()) {
-    scenario = &scenarios::Catalogue().front();
   }
-  if (scenario != nullptr && !seedGiven) options.seed = scenario->defaultSeed;
 
+  sim::DriverOptions options = scenarios::OptionsFor(o.seedGiven ? o.seed : scenario->defaultSeed);
+  options.fps = o.fps;
+  options.pluginPath = o.pluginPath;
   sim::Driver d(options);
   if (!d.Load()) {
-    std::fprintf(stderr, "drover-sim: cannot load %s: %s\n", d.PluginPath().c_str(),
-                 d.LoadError().c_str());
+    std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
+    if (trace != nullptr) std::fclose(trace);
     return 1;
   }
-  std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
 
-  std::string status;
-  std::size_t notifications = 0;
-  int32_t cash = d.Cash();
-  d.SetObserver([&](sim::Driver& dr) {
-    std::string now = dr.StatusLine();
-    if (!now.empty() && now != status) {
-      PrintTime(dr.GameTime());
-      std::printf("%s\n", now.c_str());
-    }
-    status = now;
-    for (; notifications < dr.Notifications().size(); ++notifications) {
-      const sim::Notification& n = dr.Notifications()[notifications];
-      PrintTime(dr.GameTime());
-      std::printf("notification: %s: %s\n", n.title.c_str(), n.body.c_str());
-    }
-    if (dr.Cash() != cash) {
-      PrintTime(dr.GameTime());
-      std::printf("cash %d.%02d\n", dr.Cash() / 100, std::abs(dr.Cash() % 100));
-      cash = dr.Cash();
-    }
-    if (trace != nullptr && dr.Frame() % 30 == 0) std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
-  });
+  scenarios::Run run;
+  run.lengthMs = o.idle && o.minutes <= 0 ? idle.defaultLengthMs : static_cast<int64_t>(std::llround(o.minutes * 60000.0));
+  run.onEvent = PrintEvent;
+  std::printf("scenario %s, seed %llu, %d frames a second: %s\n", scenario->name,
+              static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
 
-  bool passed = true;
-  if (scenario != nullptr) {
-    std::printf("scenario %s: %s\n", scenario->name, scenario->summary);
-    scenarios::Run run;
-    run.lengthMs = static_cast<int64_t>(minutes * 60000.0);
-    run.onEvent = [](const scenarios::Run::Event& e) {
-      PrintTime(e.gameMs);
-      std::printf("* %s\n", e.text.c_str());
-    };
-    scenario->play(d, run);
-    passed = run.Passed();
-  } else {
-    d.RunFor(static_cast<int64_t>((minutes > 0 ? minutes : 10.0) * 60000.0));
-  }
-  d.SetObserver(nullptr);
-  PrintTime(d.GameTime());
-  std::printf("end: cash %d.%02d, %zu characters\n", d.Cash() / 100, std::abs(d.Cash() % 100),
-              d.AllCharacters().size());
-  for (const std::string& v : d.Violations()) std::printf("violation: %s\n", v.c_str());
+  // Progress on a terminal, about twice a second of wall time, overwritten in place.
+  bool showProgress = DROVER_ISATTY(stderr) != 0;
+  auto started = std::chrono::steady_clock::now();
+  auto lastProgress = started;
+  int64_t nextSampleMs = 0;
+  bool progressShown = false;
+  run.onFrame = [&](sim::Driver& dr) {
+    if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
+      std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
+      nextSampleMs = dr.GameTime() - dr.GameTime() % 1000 + 1000;
+    }
+    if (showProgress && (dr.Frame() & 255) == 0) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastProgress > std::chrono::milliseconds(500)) {
+        lastProgress = now;
+        std::fprintf(stderr, "\r  ... %s of game time, herd %s, money %s   ", GameClock(dr.GameTime()).c_str(),
+                     scenarios::HudValue(dr, "Herd size: ").c_str(), scenarios::Money(dr.Cash()).c_str());
+        progressShown = true;
+      }
+    }
+  };
+
+  int64_t startMs = d.GameTime();
+  scenarios::Play(*scenario, d, run);
+  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
   d.Unload();
-  if (trace != nullptr) std::fclose(trace);
-  return passed && d.Violations().empty() ? 0 : 1;
+  if (trace != nullptr && std::fclose(trace) != 0) {
+    std::fprintf(stderr, "drover-sim: cannot finish the trace %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
+    return 1;
+  }
+
+  PrintSummary(run, d);
+  double gameSeconds = static_cast<double>(d.GameTime() - startMs) / 1000.0;
+  std::printf("speed: %.0f s of game time in %.2f s of wall time, %.0f times real time\n", gameSeconds, wallSeconds,
+              wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
+  return run.Passed() ? 0 : 1;
 }

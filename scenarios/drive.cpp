@@ -1,0 +1,224 @@
+// Cattle drives: buy a herd at a buy camp, hire hands, drive the herd across country from behind
+// and sell it at a sale camp, the way a player does it.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace scenarios {
+
+namespace {
+
+struct Point {
+  float x, y, z;
+};
+
+// The camp the drives start from; the sale camp is found on the map, as the player finds it.
+constexpr Point BuyCampA = {1422.6973f, 295.06317f, 88.96283f};
+
+constexpr float CampReach = 5.0f;        // the buy prompts are offered closer than this
+constexpr float SaleReach = 40.0f;       // a cow sells, and the sale prompt shows, closer than this
+constexpr float RiderReach = 50.0f;      // cows farther than this from the rider stop where they are
+constexpr float RideSpeed = 7.0f;        // metres a second, the rider's canter
+constexpr float BehindHindmost = 25.0f;  // metres the rider keeps behind the hindmost cow
+constexpr float SlowDownWithin = 90.0f;  // the herd walks the last stretch to the camp
+constexpr float StopWithin = 8.0f;       // and stops once its centre is this close
+constexpr int64_t PromptTimeoutMs = 5000;
+
+// The herd as the rider sees it: every living cow of the mode.
+struct HerdView {
+  int count = 0;
+  Point centre = {0, 0, 0};
+  std::vector<Point> cows;
+};
+
+float Distance(const Point& a, const sim::Pos& b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float PlanarDistance(float ax, float ay, float bx, float by) {
+  float dx = ax - bx, dy = ay - by;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+HerdView LookAtHerd(const sim::Driver& d) {
+  HerdView h;
+  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
+    if (!cow->alive) continue;
+    sim::Pos q = d.world().PositionOf(*cow);
+    ++h.count;
+    h.centre.x += q.x;
+    h.centre.y += q.y;
+    h.centre.z += q.z;
+    h.cows.push_back({q.x, q.y, q.z});
+  }
+  if (h.count > 0) {
+    h.centre.x /= static_cast<float>(h.count);
+    h.centre.y /= static_cast<float>(h.count);
+    h.centre.z /= static_cast<float>(h.count);
+  }
+  return h;
+}
+
+// The "Sell Cows" blip nearest to a point.
+Point NearestSaleCamp(const sim::Driver& d, const Point& from) {
+  Point best = from;
+  float bestDistance = -1;
+  for (const sim::Blip* b : d.Blips()) {
+    if (b->entity != 0 || b->label != "Sell Cows") continue;
+    float away = PlanarDistance(b->pos.x, b->pos.y, from.x, from.y);
+    if (bestDistance < 0 || away < bestDistance) {
+      bestDistance = away;
+      best = {b->pos.x, b->pos.y, b->pos.z};
+    }
+  }
+  return best;
+}
+
+// Whether the timeline so far holds a note with `part` in it.
+bool Saw(const Run& run, const std::string& part) {
+  for (const Run::Event& e : run.timeline)
+    if (e.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+int HerdSizeOnHud(const sim::Driver& d) { return std::atoi(HudValue(d, "Herd size: ").c_str()); }
+
+int CowboysOnHud(const sim::Driver& d) { return std::atoi(HudValue(d, "Cowboys hired: ").c_str()); }
+
+// Completes "Buy Cows" and waits for the cow to join the herd.
+bool BuyCows(sim::Driver& d, Run& run, int cows) {
+  for (int i = 0; i < cows; ++i) {
+    int before = HerdSizeOnHud(d);
+    if (!Complete(d, run, "Buy Cows")) return false;
+    if (!WaitFor(d, run, [&] { return HerdSizeOnHud(d) > before; }, PromptTimeoutMs, "a bought cow joins the herd"))
+      return false;
+  }
+  return true;
+}
+
+bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
+  for (int i = 0; i < cowboys; ++i) {
+    int before = CowboysOnHud(d);
+    if (!Complete(d, run, "Hire Cowboy")) return false;
+    if (!WaitFor(d, run, [&] { return CowboysOnHud(d) > before; }, PromptTimeoutMs, "a hired cowboy joins"))
+      return false;
+  }
+  return true;
+}
+
+// Where the rider wants to be: on the line from the camp through the herd's centre, a little behind
+// the hindmost cow. Cows farther than 50 m from him stand still, so riding behind the hindmost
+// holds the leaders back while the laggards close up, and the herd stays together.
+void RiderGoal(const HerdView& h, const Point& camp, float& gx, float& gy) {
+  float dx = camp.x - h.centre.x, dy = camp.y - h.centre.y;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
+  float hindmost = 0;  // along the way to the camp, from the centre
+  for (const Point& cow : h.cows) hindmost = std::fmin(hindmost, (cow.x - h.centre.x) * ux + (cow.y - h.centre.y) * uy);
+  gx = h.centre.x + ux * (hindmost - BehindHindmost);
+  gy = h.centre.y + uy * (hindmost - BehindHindmost);
+}
+
+void StepRiderTowards(sim::Driver& d, float gx, float gy) {
+  float step = RideSpeed / static_cast<float>(d.host().Fps());
+  sim::Pos p = d.PlayerPosition();
+  float dx = gx - p.x, dy = gy - p.y;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  if (dist <= step) {
+    d.SetPlayerPosition(gx, gy);
+  } else {
+    d.SetPlayerPosition(p.x + dx / dist * step, p.y + dy / dist * step);
+  }
+}
+
+// Drives the herd from behind until its centre is close to the camp, then stops it there.
+bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisingPace) {
+  std::string pace;
+  while (TimeLeft(d, run)) {
+    HerdView h = LookAtHerd(d);
+    if (!run.Expect(d, h.count > 0, "the herd is still there on the drive")) return false;
+    float left = PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y);
+    if (left < StopWithin) return Complete(d, run, "Stop Herd");
+    std::string wanted = left > SlowDownWithin ? cruisingPace : "Walk Herd";
+    if (wanted != pace) {
+      if (!Complete(d, run, wanted)) return false;
+      pace = wanted;
+      continue;
+    }
+    float gx, gy;
+    RiderGoal(h, camp, gx, gy);
+    StepRiderTowards(d, gx, gy);
+    d.RunFrames(1);
+  }
+  return run.Expect(d, false, "the herd reaches the sale camp in time");
+}
+
+bool EveryCowWithin(const sim::Driver& d, const Point& camp, float reach) {
+  for (const sim::Character* cow : d.Characters(sim::Role::Cow))
+    if (Distance(camp, d.world().PositionOf(*cow)) >= reach) return false;
+  return true;
+}
+
+struct Drive {
+  int cows;
+  int cowboys;
+  int32_t startCash;        // cents
+  const char* pace;         // "Run Herd" or "Walk Herd" on the open range
+  bool raids;               // R switches rustler raids on before the drive
+};
+
+void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
+  d.SetCash(drive.startCash);
+  d.SetPlayerPosition(BuyCampA.x, BuyCampA.y, BuyCampA.z);
+  d.SetPlayerMounted(true);
+  d.RunFrames(2);
+  run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
+
+  if (!BuyCows(d, run, drive.cows) || !HireCowboys(d, run, drive.cowboys)) return;
+
+  Point camp = NearestSaleCamp(d, BuyCampA);
+  HerdView h = LookAtHerd(d);
+  run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
+                  " m away");
+  float gx, gy;
+  RiderGoal(h, camp, gx, gy);
+  if (!RideTo(d, run, gx, gy, RideSpeed)) return;
+  if (drive.raids) Press(d, run, sim::KeyR, "R");
+  Press(d, run, sim::KeyK, "K");
+  if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
+               "K switches herding on"))
+    return;
+
+  int bought = HerdSizeOnHud(d);
+  if (!DriveHerdTo(d, run, camp, drive.pace)) return;
+  RunFor(d, run, 1000);  // the herd halts
+  if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
+               "every cow stands within 40 m of the sale camp"))
+    return;
+  if (Distance(camp, d.PlayerPosition()) >= SaleReach && !RideTo(d, run, camp.x, camp.y, RideSpeed)) return;
+  if (!Complete(d, run, "Sell Cows")) return;
+  WaitFor(d, run, [&] { return HerdSizeOnHud(d) == 0; }, PromptTimeoutMs, "the sale takes the whole herd");
+  run.Expect(d, d.Characters(sim::Role::Cow).empty(), "no cow of the herd is left at the camp");
+  run.Expect(d, bought == drive.cows, "the herd counted every cow bought");
+  run.Expect(d, Saw(run, " in cowboy wages"), "the hands were paid on the way");
+}
+
+}  // namespace
+
+// The default drive: a dozen head and two hands from the buy camp east of the river to the sale
+// camp about 1.7 km west, at a run, through at least one wage day.
+void PlayCattleDrive(sim::Driver& d, Run& run) {
+  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false});
+}
+
+// The same road at a walk with raids switched on: long enough for the raid roll at fifteen minutes.
+void PlayRustlerRaid(sim::Driver& d, Run& run) {
+  PlayDrive(d, run, Drive{8, 3, 40000, "Walk Herd", true});
+  run.Expect(d, Saw(run, "raid: 5 rustlers ride in"), "rustlers raid the herd on the way");
+}
+
+}  // namespace scenarios
