@@ -26,6 +26,7 @@ constexpr float BehindHindmost = 25.0f;  // metres the rider keeps behind the hi
 constexpr float SlowDownWithin = 90.0f;  // the herd walks the last stretch to the camp
 constexpr float StopWithin = 8.0f;       // and stops once its centre is this close
 constexpr int64_t PromptTimeoutMs = 5000;
+constexpr int64_t TrailReportMs = 120000;  // how often the drive notes how far it has come
 
 // The herd as the rider sees it: every living cow of the mode.
 struct HerdView {
@@ -61,6 +62,13 @@ HerdView LookAtHerd(const sim::Driver& d) {
     h.centre.z /= static_cast<float>(h.count);
   }
   return h;
+}
+
+// How far the farthest cow stands from the herd's centre, in the plane.
+float Spread(const HerdView& h) {
+  float spread = 0;
+  for (const Point& cow : h.cows) spread = std::fmax(spread, PlanarDistance(cow.x, cow.y, h.centre.x, h.centre.y));
+  return spread;
 }
 
 // The "Sell Cows" blip nearest to a point.
@@ -138,10 +146,17 @@ void StepRiderTowards(sim::Driver& d, float gx, float gy) {
 // Drives the herd from behind until its centre is close to the camp, then stops it there.
 bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisingPace) {
   std::string pace;
+  int64_t nextReportMs = d.GameTime() + TrailReportMs;
   while (TimeLeft(d, run)) {
     HerdView h = LookAtHerd(d);
     if (!run.Expect(d, h.count > 0, "the herd is still there on the drive")) return false;
     float left = PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y);
+    if (d.GameTime() >= nextReportMs) {
+      nextReportMs += TrailReportMs;
+      run.Note(d, "on the trail: " + std::to_string(static_cast<int>(left)) + " m to the sale camp, " +
+                      std::to_string(h.count) + " head within " + std::to_string(static_cast<int>(Spread(h)) + 1) +
+                      " m of the herd's centre");
+    }
     if (left < StopWithin) return Complete(d, run, "Stop Herd");
     std::string wanted = left > SlowDownWithin ? cruisingPace : "Walk Herd";
     if (wanted != pace) {

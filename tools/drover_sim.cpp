@@ -151,6 +151,16 @@ void PrintEvent(const scenarios::Run::Event& e) {
   std::fflush(stdout);
 }
 
+// FNV-1a over every event, to tell two runs apart at a glance.
+uint64_t Fingerprint(const scenarios::Run& run) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const scenarios::Run::Event& e : run.timeline) {
+    std::string line = std::to_string(e.gameMs) + " " + e.text + "\n";
+    for (char c : line) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  }
+  return h;
+}
+
 void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
   const scenarios::Summary& s = run.summary;
   std::string hands;
@@ -174,6 +184,8 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
   std::printf(" = %s at the end\n", scenarios::Money(s.endCash).c_str());
   std::printf("  reputation       %s\n", s.reputation.empty() ? "not shown" : s.reputation.c_str());
   std::printf("  herding skill    %s\n", s.herdingSkill.empty() ? "not shown" : s.herdingSkill.c_str());
+  std::printf("  timeline         %zu events, fingerprint %016llx\n", run.timeline.size(),
+              static_cast<unsigned long long>(Fingerprint(run)));
   if (run.Passed()) {
     std::printf("  result           every expectation met\n");
   } else {
