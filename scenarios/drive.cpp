@@ -18,9 +18,7 @@ struct Point {
 // The camp the drives start from; the sale camp is found on the map, as the player finds it.
 constexpr Point BuyCampA = {1422.6973f, 295.06317f, 88.96283f};
 
-constexpr float CampReach = 5.0f;        // the buy prompts are offered closer than this
 constexpr float SaleReach = 40.0f;       // a cow sells, and the sale prompt shows, closer than this
-constexpr float RiderReach = 50.0f;      // cows farther than this from the rider stop where they are
 constexpr float RideSpeed = 7.0f;        // metres a second, the rider's canter
 constexpr float BehindHindmost = 25.0f;  // metres the rider keeps behind the hindmost cow
 constexpr float SlowDownWithin = 90.0f;  // the herd walks the last stretch to the camp
@@ -146,6 +144,7 @@ void StepRiderTowards(sim::Driver& d, float gx, float gy) {
 // Drives the herd from behind until its centre is close to the camp, then stops it there.
 bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisingPace) {
   std::string pace;
+  bool aheadOfHerd = false;  // reported once
   int64_t nextReportMs = d.GameTime() + TrailReportMs;
   while (TimeLeft(d, run)) {
     HerdView h = LookAtHerd(d);
@@ -163,6 +162,11 @@ bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisi
       if (!Complete(d, run, wanted)) return false;
       pace = wanted;
       continue;
+    }
+    sim::Pos rider = d.PlayerPosition();
+    if (PlanarDistance(camp.x, camp.y, rider.x, rider.y) < left && !aheadOfHerd) {
+      aheadOfHerd = true;
+      run.Expect(d, false, "the rider keeps behind the herd");
     }
     float gx, gy;
     RiderGoal(h, camp, gx, gy);
@@ -224,8 +228,8 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
 
 }  // namespace
 
-// The default drive: a dozen head and two hands from the buy camp east of the river to the sale
-// camp about 1.7 km west, at a run, through at least one wage day.
+// The default drive: a dozen head and two hands from the buy camp to the sale camp about 1.7 km
+// west, at a run, through at least one wage pass.
 void PlayCattleDrive(sim::Driver& d, Run& run) {
   PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false});
 }
