@@ -5,6 +5,7 @@ namespace scenarios {
 
 void PlayCattleDrive(sim::Driver& d, Run& run);
 void PlayRustlerRaid(sim::Driver& d, Run& run);
+void PlayCowboysStrays(sim::Driver& d, Run& run);
 
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
@@ -12,6 +13,8 @@ const std::vector<Scenario>& Catalogue() {
        PlayCattleDrive},
       {"rustler-raid", "raids on: drive eight head at a walk past the fifteen-minute raid roll and sell", 40 * 60000,
        8, PlayRustlerRaid},
+      {"cowboys-strays", "three hands beside a herd of twelve bring two strays set 30 m out back within a minute",
+       5 * 60000, 3, PlayCowboysStrays},
   };
   return all;
 }
