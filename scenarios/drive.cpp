@@ -194,8 +194,8 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   d.SetCash(drive.startCash);
   d.SetPlayerPosition(BuyCampA.x, BuyCampA.y, BuyCampA.z);
   d.SetPlayerMounted(true);
-  d.RunFrames(2);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
+  d.RunFrames(2);
 
   if (!BuyCows(d, run, drive.cows) || !HireCowboys(d, run, drive.cowboys)) return;
 

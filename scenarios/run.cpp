@@ -65,6 +65,7 @@ std::size_t CharactersEverOf(const sim::Driver& d, sim::Role role) {
 struct Watch {
   std::string status;
   int32_t cash = 0;
+  bool seenCash = false;  // the first frame shows the money without a change
   std::string herding, herdSize, reputation, herdingSkill;
   std::vector<CowboySeen> cowboys;
   std::size_t notifications = 0;
@@ -118,10 +119,11 @@ void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
   }
   w.status = status;
 
-  if (d.Cash() != w.cash) {
+  if (!w.seenCash || d.Cash() != w.cash) {
     int32_t delta = d.Cash() - w.cash;
-    Join(line, "money " + Money(d.Cash()) + " (" + (delta > 0 ? "+" : "") + Money(delta) + ")");
+    Join(line, "money " + Money(d.Cash()) + (w.seenCash ? std::string(" (") + (delta > 0 ? "+" : "") + Money(delta) + ")" : ""));
     w.cash = d.Cash();
+    w.seenCash = true;
   }
   WatchOverlay(d, w, run, line);
   for (; w.notifications < d.Notifications().size(); ++w.notifications) {
@@ -195,7 +197,6 @@ void Play(const Scenario& s, sim::Driver& d, Run& run) {
   int64_t start = d.GameTime();
   run.deadlineMs = start + (run.lengthMs > 0 ? run.lengthMs : s.defaultLengthMs);
   Watch w;
-  w.cash = d.Cash();
   d.SetObserver([&](sim::Driver& dr) {
     WatchFrame(dr, w, run);
     if (run.onFrame) run.onFrame(dr);
