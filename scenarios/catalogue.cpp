@@ -6,6 +6,7 @@ namespace scenarios {
 void PlayCattleDrive(sim::Driver& d, Run& run);
 void PlayRustlerRaid(sim::Driver& d, Run& run);
 void PlayCowboysStrays(sim::Driver& d, Run& run);
+void PlayHerdDrive(sim::Driver& d, Run& run);
 
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
@@ -15,6 +16,8 @@ const std::vector<Scenario>& Catalogue() {
        8, PlayRustlerRaid},
       {"cowboys-strays", "three hands beside a herd of twelve bring two strays set 30 m out back within a minute",
        5 * 60000, 3, PlayCowboysStrays},
+      {"herd-drive", "a dozen head walked 300 m by a rider held 15 m behind them, no hands", 12 * 60000, 9,
+       PlayHerdDrive},
   };
   return all;
 }

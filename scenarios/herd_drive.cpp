@@ -1,0 +1,113 @@
+// Driving a herd by the formation alone: a dozen head bought at a buy camp, herding on at a walk,
+// and a rider who does nothing but keep 15 m behind the herd on the far side from a point 300 m
+// off. The herd must get there by itself: no cowboys, no steering beyond where the rider stands.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "scenario.h"
+
+namespace scenarios {
+
+namespace {
+
+constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr int HerdCows = 12;
+constexpr int32_t StartCash = 40000;  // cents: twelve cows at $20 and some to spare
+// Where the herd is to go, from its centre once bought: 300 m to the north-west, off both axes so
+// the formation's diagonal column step is crossed by the driving direction.
+constexpr float LegX = -180.0f, LegY = 240.0f;
+constexpr float RiderBehind = 15.0f;     // metres behind the herd's centre
+constexpr float Arrived = 40.0f;         // the centre within this of the point
+constexpr int64_t DriveLimitMs = 10 * 60000;
+constexpr float RideSpeed = 7.0f;        // metres a second, riding into place
+constexpr int64_t PromptTimeoutMs = 5000;
+
+struct Centre {
+  int count = 0;
+  float x = 0, y = 0;
+};
+
+// The living cows' mean position on the map, as the rider sees it.
+Centre HerdCentre(const sim::Driver& d) {
+  Centre c;
+  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
+    if (!cow->alive) continue;
+    sim::Pos q = d.world().PositionOf(*cow);
+    ++c.count;
+    c.x += q.x;
+    c.y += q.y;
+  }
+  if (c.count > 0) {
+    c.x /= static_cast<float>(c.count);
+    c.y /= static_cast<float>(c.count);
+  }
+  return c;
+}
+
+float Apart(float ax, float ay, float bx, float by) {
+  float dx = ax - bx, dy = ay - by;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The rider's place: on the line from the point through the herd's centre, 15 m beyond the centre.
+void RiderPlace(const Centre& c, float px, float py, float& x, float& y) {
+  float away = Apart(px, py, c.x, c.y);
+  float ux = away > 0 ? (px - c.x) / away : 0, uy = away > 0 ? (py - c.y) / away : 0;
+  x = c.x - ux * RiderBehind;
+  y = c.y - uy * RiderBehind;
+}
+
+int HerdShown(const sim::Driver& d) { return std::atoi(HudValue(d, "Herd size: ").c_str()); }
+
+bool BuyHerd(sim::Driver& d, Run& run) {
+  for (int i = 0; i < HerdCows; ++i) {
+    int before = HerdShown(d);
+    if (!Complete(d, run, "Buy Cows")) return false;
+    if (!WaitFor(d, run, [&] { return HerdShown(d) > before; }, PromptTimeoutMs, "a bought cow joins the herd"))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PlayHerdDrive(sim::Driver& d, Run& run) {
+  d.SetCash(StartCash);
+  d.SetPlayerPosition(CampX, CampY, CampZ);
+  d.SetPlayerMounted(true);
+  d.RunFrames(2);
+  run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
+  if (!BuyHerd(d, run)) return;
+
+  Centre c = HerdCentre(d);
+  float px = c.x + LegX, py = c.y + LegY;
+  run.Note(d, "the point: " + std::to_string(static_cast<int>(Apart(px, py, c.x, c.y))) + " m from the herd");
+  float rx, ry;
+  RiderPlace(c, px, py, rx, ry);
+  if (!RideTo(d, run, rx, ry, RideSpeed)) return;
+  Press(d, run, sim::KeyK, "K");
+  if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
+               "K switches herding on"))
+    return;
+  if (!Complete(d, run, "Walk Herd")) return;
+
+  int64_t start = d.GameTime();
+  float left = Apart(px, py, c.x, c.y);
+  while (d.GameTime() - start <= DriveLimitMs && TimeLeft(d, run)) {
+    c = HerdCentre(d);
+    left = Apart(px, py, c.x, c.y);
+    if (left < Arrived) break;
+    RiderPlace(c, px, py, rx, ry);
+    d.SetPlayerPosition(rx, ry);
+    d.RunFrames(1);
+  }
+  int64_t took = d.GameTime() - start;
+  if (!run.Expect(d, left < Arrived, "the herd's centre comes within 40 m of the point within ten minutes at a walk"))
+    return;
+  run.Note(d, "the herd's centre is " + std::to_string(static_cast<int>(left)) + " m from the point after " +
+                  std::to_string(took / 1000) + " s");
+  run.Expect(d, c.count == HerdCows && HerdShown(d) == HerdCows, "every cow bought is still in the herd");
+}
+
+}  // namespace scenarios
