@@ -121,7 +121,8 @@ void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
 
   if (!w.seenCash || d.Cash() != w.cash) {
     int32_t delta = d.Cash() - w.cash;
-    Join(line, "money " + Money(d.Cash()) + (w.seenCash ? std::string(" (") + (delta > 0 ? "+" : "") + Money(delta) + ")" : ""));
+    std::string change = w.seenCash ? std::string(" (") + (delta > 0 ? "+" : "") + Money(delta) + ")" : "";
+    Join(line, "money " + Money(d.Cash()) + change);
     w.cash = d.Cash();
     w.seenCash = true;
   }

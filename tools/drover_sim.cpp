@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,76 +70,107 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-bool ParseSeed(const std::string& text, uint64_t& seed) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  seed = std::strtoull(text.c_str(), nullptr, 10);
-  return true;
+// Each returns "" when the value is good, else what is wrong with it.
+std::string SetScenario(const std::string& name, Options& o) {
+  if (!o.scenario.empty() && o.scenario != name) return "name one scenario only";
+  o.scenario = name;
+  return "";
 }
 
-bool ParseMinutes(const std::string& text, double& minutes) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+std::string SetSeed(const std::string& text, Options& o) {
+  const std::string wrong = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return wrong;
+  errno = 0;
+  unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || value > UINT64_MAX) return wrong;
+  o.seed = value;
+  o.seedGiven = true;
+  return "";
+}
+
+std::string SetMinutes(const std::string& text, Options& o) {
+  const double week = 7 * 24 * 60;
   char* end = nullptr;
-  minutes = std::strtod(text.c_str(), &end);
-  return *end == '\0' && minutes > 0 && minutes <= 7 * 24 * 60;  // at most a week of game time
+  double minutes = std::strtod(text.c_str(), &end);
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || *end != '\0' || !(minutes > 0) ||
+      minutes > week)
+    return "--minutes needs a number of minutes above 0 (at most a week), not '" + text + "'";
+  o.minutes = minutes;
+  return "";
 }
 
-bool ParseFps(const std::string& text, int& fps) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  fps = std::atoi(text.c_str());
-  return fps >= 1 && fps <= 1000;
+std::string SetFps(const std::string& text, Options& o) {
+  int fps = std::atoi(text.c_str());
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos || fps < 1 ||
+      fps > 1000)
+    return "--fps needs a whole number from 1 to 1000, not '" + text + "'";
+  o.fps = fps;
+  return "";
 }
+
+std::string SetTrace(const std::string& path, Options& o) {
+  if (path.empty()) return "--trace needs a file name";
+  o.tracePath = path;
+  return "";
+}
+
+std::string SetPlugin(const std::string& path, Options& o) {
+  if (path.empty()) return "--plugin needs a path";
+  o.pluginPath = path;
+  return "";
+}
+
+struct ValueOption {
+  const char* name;
+  std::string (*set)(const std::string& value, Options& o);
+};
+
+const ValueOption ValueOptions[] = {
+    {"--scenario", SetScenario}, {"--seed", SetSeed},   {"--minutes", SetMinutes},
+    {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
+};
+
+struct FlagOption {
+  const char* name;
+  bool Options::*flag;
+};
+
+const FlagOption FlagOptions[] = {
+    {"--list", &Options::list}, {"--idle", &Options::idle}, {"--help", &Options::help}, {"-h", &Options::help},
+};
 
 // Returns -1 when the command line is good, else the exit status after the error was reported.
+// Options take their value as the next argument or after '=' (--seed=7).
 int ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
-    bool hasInlineValue = false;
-    if (arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos) {
-      value = arg.substr(arg.find('=') + 1);
-      arg = arg.substr(0, arg.find('='));
-      hasInlineValue = true;
+    std::size_t equals = arg.find('=');
+    bool inlineValue = arg.compare(0, 2, "--") == 0 && equals != std::string::npos;
+    if (inlineValue) {
+      value = arg.substr(equals + 1);
+      arg.resize(equals);
     }
-    auto takeValue = [&](const char* what) -> bool {
-      if (hasInlineValue) return true;
-      if (i + 1 >= argc) return false;
-      value = argv[++i];
-      (void)what;
-      return true;
-    };
-    bool flag = arg == "--list" || arg == "--idle" || arg == "--help" || arg == "-h";
-    if (flag && hasInlineValue) return UsageError(arg + " takes no value");
-    if (arg == "--list") {
-      o.list = true;
-    } else if (arg == "--idle") {
-      o.idle = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--scenario" || arg == "--seed" || arg == "--minutes" || arg == "--fps" ||
-               arg == "--trace" || arg == "--plugin") {
-      if (!takeValue(arg.c_str())) return UsageError(arg + " needs a value");
-      if (arg == "--scenario") {
-        if (!o.scenario.empty() && o.scenario != value) return UsageError("name one scenario only");
-        o.scenario = value;
-      } else if (arg == "--seed") {
-        if (!ParseSeed(value, o.seed)) return UsageError("--seed needs a whole number from 0 up, not '" + value + "'");
-        o.seedGiven = true;
-      } else if (arg == "--minutes") {
-        if (!ParseMinutes(value, o.minutes))
-          return UsageError("--minutes needs a number of minutes above 0 (at most a week), not '" + value + "'");
-      } else if (arg == "--fps") {
-        if (!ParseFps(value, o.fps)) return UsageError("--fps needs a whole number from 1 to 1000, not '" + value + "'");
-      } else if (arg == "--trace") {
-        if (value.empty()) return UsageError("--trace needs a file name");
-        o.tracePath = value;
-      } else {
-        o.pluginPath = value;
+    bool known = false;
+    for (const FlagOption& f : FlagOptions) {
+      if (arg != f.name) continue;
+      if (inlineValue) return UsageError(arg + " takes no value");
+      o.*f.flag = true;
+      known = true;
+    }
+    for (const ValueOption& v : ValueOptions) {
+      if (arg != v.name) continue;
+      if (!inlineValue) {
+        if (i + 1 >= argc) return UsageError(arg + " needs a value");
+        value = argv[++i];
       }
-    } else if (!arg.empty() && arg[0] != '-') {
-      if (!o.scenario.empty() && o.scenario != arg) return UsageError("name one scenario only");
-      o.scenario = arg;
-    } else {
-      return UsageError("unknown option '" + std::string(argv[i]) + "'");
+      std::string wrong = v.set(value, o);
+      if (!wrong.empty()) return UsageError(wrong);
+      known = true;
     }
+    if (known) continue;
+    if (arg.empty() || arg[0] == '-') return UsageError("unknown option '" + std::string(argv[i]) + "'");
+    std::string wrong = SetScenario(arg, o);
+    if (!wrong.empty()) return UsageError(wrong);
   }
   if (o.idle && !o.scenario.empty()) return UsageError("--idle plays no scenario; leave out " + o.scenario);
   return -1;
@@ -245,7 +277,8 @@ int main(int argc, char** argv) {
   }
 
   scenarios::Run run;
-  run.lengthMs = o.idle && o.minutes <= 0 ? idle.defaultLengthMs : static_cast<int64_t>(std::llround(o.minutes * 60000.0));
+  run.lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
+  if (o.idle && run.lengthMs == 0) run.lengthMs = idle.defaultLengthMs;
   run.onEvent = PrintEvent;
   std::printf("scenario %s, seed %llu, %d frames a second: %s\n", scenario->name,
               static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
