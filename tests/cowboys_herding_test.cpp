@@ -55,6 +55,12 @@ class HerdingTest : public CowboyTest {
     ASSERT_EQ(d().Characters(sim::Role::Cow).size(), 10u);
     d().TapKey(sim::KeyK);
     d().SetCallLog(true);
+    SyncToHerdPass();
+  }
+
+  // Plays until a herd pass is seen and takes its time as the last pass.
+  void SyncToHerdPass() {
+    d().world().callLog.clear();
     ASSERT_TRUE(d().RunUntil([&] {
       bool ran = HerdPassRan();
       d().world().callLog.clear();
@@ -306,6 +312,20 @@ TEST_F(HerdingTest, CowboysFollowThePlayerOnceTheHerdIsGone) {
   EXPECT_TRUE(d().TextShown("Jake (Skill:2 IDLE)"));
   EXPECT_TRUE(d().TextShown("Buck (Skill:2 WORKING)"));  // left alone, unchanged
   EXPECT_TRUE(d().TextShown("Tex (Skill:2 IDLE)"));
+
+  // A new herd, lost again with every rider out past 15 m: all three slots are given.
+  d().TapKey(sim::KeyO);
+  d().RunFor(1500);
+  SyncToHerdPass();
+  RunToEveOfHerdPass();
+  Apply({player, {}, {At(-40, -40), At(-40, 40), At(0, 0)}});
+  for (uint32_t cow : CowHandles()) d().Vanish(cow);
+  d().RunFrames(1);
+  for (size_t k = 0; k < 3; ++k) {
+    float a = static_cast<float>(k) * SlotStep;
+    sim::Pos slot = {player.x + 12 * std::cos(a), player.y + 12 * std::sin(a), player.z};
+    ExpectWalk(TaskOf(riders[k]), slot, 2.5f, 4.0f, "again, slot " + std::to_string(k));
+  }
 }
 
 }  // namespace
