@@ -129,6 +129,7 @@ class SIM_API Driver {
   bool BlockFile(const std::string& name);
   void SetJunkHighBits(bool on) { world().junkHighBits = on; }
   void SetCallLog(bool on) { world().logCalls = on; }
+  void SetWaitLog(bool on) { world().logWaits = on; }  // scriptWait in the call log too
 
   // Reading back.
   const std::vector<ScreenText>& Texts() const { return world().lastFrameTexts; }  // last frame

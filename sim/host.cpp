@@ -153,6 +153,7 @@ void Host::ScriptWait(uint32_t ms) {
               (n ? n->name : "unknown") + ")");
     callOpen_ = false;
   }
+  if (world.logCalls && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
   waitFrame_ = world.frame;
   waitTick_ = world.tickMs;
   waitMs_ = ms;

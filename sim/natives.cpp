@@ -465,6 +465,8 @@ void ShowNotification(NativeCall& c) {
   if (title != 0) n.title = reinterpret_cast<const char*>(static_cast<uintptr_t>(title));
   if (body != 0) n.body = reinterpret_cast<const char*>(static_cast<uintptr_t>(body));
   n.gameTimeMs = c.world.gameTimeMs;
+  n.durationRecord.assign(duration, duration + 104);
+  n.contentRecord.assign(content, content + 64);
   c.world.notifications.push_back(n);
   c.ReturnU32(static_cast<uint32_t>(c.world.notifications.size()));
 }

@@ -92,6 +92,9 @@ struct Notification {
   std::string title, body;
   uint32_t hashA = 0, hashB = 0;
   int64_t gameTimeMs = 0;
+  // Both records byte for byte as the game read them (pointers as they were passed).
+  std::vector<uint8_t> durationRecord;  // 104 bytes
+  std::vector<uint8_t> contentRecord;   // 64 bytes
 };
 
 struct LedgerEntry {
@@ -188,8 +191,10 @@ struct SIM_API World {
   std::deque<int32_t> forcedRandom;
   int32_t NextRandom(int32_t min, int32_t max);
 
-  // Optional call log.
+  // Optional call log. With logWaits also on, every scriptWait is logged as "scriptWait" with
+  // its milliseconds, so the log can be cut into the script's passes.
   bool logCalls = false;
+  bool logWaits = false;
   std::vector<CallRecord> callLog;
 
   // Lookups; nullptr when unknown.
