@@ -1,0 +1,134 @@
+// The herd lists as only the herd's own operations see them, run as the script against the
+// simulated world without the rest of the mode: the centre of the herd, and what a sale leaves
+// in the lists. (Played through the hook, the sale action empties the herd right after a sale,
+// and dead cows are pruned before anything asks for the centre.)
+#include <string>
+#include <vector>
+
+#include "herd/herd.h"
+#include "sim_fixture.h"
+
+namespace {
+
+uint32_t CowModel() { return sim::HashName("A_C_COW"); }
+
+class HerdListsTest : public SimTest {
+ protected:
+  HerdListsTest() {
+    HerdList.clear();
+    StrayList.clear();
+    CowBlipList.clear();
+  }
+
+  uint32_t NewCow(float x, float y, float z) {
+    return driver().world().NewCharacter(CowModel(), sim::Pos{x, y, z}, 0.0f);
+  }
+
+  uint32_t NewCowBlip(uint32_t cow) {
+    sim::Blip b;
+    b.handle = driver().world().NewBlip();
+    b.entity = cow;
+    driver().world().blips[b.handle] = b;
+    return b.handle;
+  }
+
+  void RunAsScript(const std::function<void()>& fn) { ASSERT_TRUE(driver().RunScript(fn, 10)); }
+};
+
+// The centre is the mean of the cows that exist and live, at their current positions; with none
+// such it is the origin.
+TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
+  struct Case {
+    const char* name;
+    std::vector<int> fate;  // per cow: 0 alive, 1 dead, 2 vanished
+    float x, y, z;
+  };
+  const sim::Pos at[3] = {{10, 20, 30}, {20, 40, 60}, {90, 90, 90}};
+  const Case cases[] = {
+      {"all alive", {0, 0, 0}, 40, 50, 60},
+      {"the third dead", {0, 0, 1}, 15, 30, 45},
+      {"the first vanished", {2, 0, 0}, 55, 65, 75},
+      {"all dead or gone", {1, 2, 1}, 0, 0, 0},
+      {"no cows", {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HerdList.clear();
+    for (size_t i = 0; i < c.fate.size(); ++i) {
+      uint32_t cow = NewCow(at[i].x, at[i].y, at[i].z);
+      if (c.fate[i] == 1) driver().Kill(cow);
+      if (c.fate[i] == 2) driver().Vanish(cow);
+      HerdList.push_back(cow);
+    }
+    Vec3 centre = {};
+    RunAsScript([&] { centre = HerdCentroid(); });
+    EXPECT_FLOAT_EQ(centre.x, c.x);
+    EXPECT_FLOAT_EQ(centre.y, c.y);
+    EXPECT_FLOAT_EQ(centre.z, c.z);
+  }
+}
+
+// A sale takes the sold cows out of the herd and keeps the others in their order; a cow that no
+// longer exists is not paid for and stays listed. The sold cow is deleted and released through
+// the same copy of its handle, which the deletion has zeroed.
+TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
+  const float cx = -754.0f, cy = -1291.0f, cz = 43.0f;  // Sale Camp B
+  struct Case {
+    const char* name;
+    std::vector<int> where;  // per cow: 0 far, 1 at the camp, 2 at the camp but gone
+    std::vector<size_t> left;
+    int paid;
+  };
+  const Case cases[] = {
+      {"the middle one of three", {0, 1, 0}, {0, 2}, 1},
+      {"two side by side, then one far", {1, 1, 0}, {2}, 2},
+      {"one gone at the camp, one sold", {2, 1}, {0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> cows;
+    for (int w : c.where) {
+      uint32_t cow = w == 0 ? NewCow(cx + 300, cy, cz) : NewCow(cx + 1, cy + 1, cz);
+      if (w == 2) driver().Vanish(cow);
+      cows.push_back(cow);
+    }
+    HerdList = cows;
+    size_t ledger = driver().Ledger().size();
+    size_t released = driver().world().releasedEntities.size();
+    int sold = -1;
+    RunAsScript([&] { sold = SellCows(); });
+
+    std::vector<uint32_t> expected;
+    for (size_t i : c.left) expected.push_back(cows[i]);
+    EXPECT_EQ(HerdList, expected);
+    EXPECT_EQ(sold, c.paid);
+    ASSERT_EQ(driver().Ledger().size() - ledger, static_cast<size_t>(c.paid));
+    for (size_t i = ledger; i < driver().Ledger().size(); ++i) {
+      EXPECT_EQ(driver().Ledger()[i].delta, 2500);
+      EXPECT_EQ(driver().Ledger()[i].code, 4000);
+    }
+    const std::vector<uint32_t>& releases = driver().world().releasedEntities;
+    EXPECT_EQ(std::vector<uint32_t>(releases.begin() + static_cast<std::ptrdiff_t>(released), releases.end()),
+              std::vector<uint32_t>(static_cast<size_t>(c.paid), 0u));
+  }
+}
+
+// Every sale ends with no cow blip: those that still exist are removed, those the game already
+// dropped are only forgotten; with no herd at all the list is emptied just the same.
+TEST_F(HerdListsTest, SaleRemovesEveryCowBlipEvenWithNoHerd) {
+  uint32_t cow = NewCow(0, 0, 0);
+  uint32_t kept = NewCowBlip(cow), gone = NewCowBlip(cow), other = NewCowBlip(cow);
+  driver().world().blips[gone].exists = false;
+  CowBlipList = {kept, gone, other};
+  driver().SetCallLog(true);
+  RunAsScript([&] { SellCows(); });
+
+  EXPECT_TRUE(CowBlipList.empty());
+  EXPECT_FALSE(driver().world().blips[kept].exists);
+  EXPECT_FALSE(driver().world().blips[other].exists);
+  int removals = 0;
+  for (const sim::CallRecord& call : driver().CallLog()) removals += call.name == "RemoveBlip";
+  EXPECT_EQ(removals, 2);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The herd step of the ranch loop: it runs only while herding with a herd, prunes before it
+// drives, rolls for a raid only while a herd is left, and rolls at most once per fifteen minutes
+// of game time whatever the roll gives.
+#include <string>
+#include <vector>
+
+#include "herd_fixture.h"
+
+namespace {
+
+using namespace herd_test;
+
+constexpr int64_t RaidPeriodMs = 900000;
+
+class LoopTest : public HerdTest {
+ protected:
+  // One cowboy hired at the camp (skill 3), so the cowboys' behaviour has someone to order.
+  void HireOneCowboy() {
+    ASSERT_TRUE(d().CompletePrompt("Hire Cowboy"));
+    d().ForceRandom({0, 0, 3, 0});  // horse, saddle, skill, name
+    d().RunFor(1000);
+    ASSERT_EQ(d().Characters(sim::Role::Cowboy).size(), 1u);
+  }
+
+  // Raid rolls in the call log: the draw from 0 to 100 made right after the step reads the clock.
+  int RaidRolls() {
+    int n = 0;
+    const std::vector<sim::CallRecord>& log = d().CallLog();
+    for (size_t i = 1; i < log.size(); ++i) {
+      if (log[i].name == "RandomIntInRange" && SlotInt(log[i].args[0]) == 0 && SlotInt(log[i].args[1]) == 100 &&
+          log[i - 1].name == "GameTimer")
+        ++n;
+    }
+    return n;
+  }
+
+  int OrdersTo(sim::Role role) {
+    int n = 0;
+    for (const sim::CallRecord& c : d().CallLog()) {
+      if (c.name != "WalkToCoord" && c.name != "ClearTasks") continue;
+      const sim::Character* ch = d().FindCharacter(static_cast<uint32_t>(c.args[0]));
+      if (ch != nullptr && d().world().RoleOf(*ch) == role) ++n;
+    }
+    return n;
+  }
+};
+
+// Every timer long overdue and a cowboy hired, the player 40 m off: with herding off, or on with
+// no cow, three seconds of play prune nothing, order neither cows nor cowboy and roll for no raid.
+// Herding on with a herd does all of it, and the dead cow leaves the herd.
+TEST_F(LoopTest, HerdStepRunsOnlyWhileHerdingWithAHerd) {
+  struct Case {
+    const char* name;
+    bool herding;
+    int cows;  // bought; the first then dies
+    int herdShown, cowOrders, cowboyOrders, raidRolls;
+  };
+  const Case cases[] = {
+      {"herding off with a herd", false, 2, 2, 0, 0, 0},
+      {"herding on with no herd", true, 0, 0, 0, 0, 0},
+      {"herding on with a herd", true, 2, 1, 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    options.startGameTimeMs = 2000000;
+    StartAtBuyCamp();
+    HireOneCowboy();
+    std::vector<uint32_t> cows = BuyHerd(std::vector<int32_t>(static_cast<size_t>(c.cows), NotStray));
+    if (!cows.empty()) d().Kill(cows[0]);
+    d().SetPlayerPosition(CampX + 40, CampY, CampZ);  // far enough that a cowboy would ride after him
+    if (c.herding) ToggleHerding();
+    d().SetCallLog(true);
+    d().world().callLog.clear();
+    d().RunFor(3000);
+
+    EXPECT_EQ(HerdSizeShown(), c.herdShown);
+    EXPECT_EQ(OrdersTo(sim::Role::Cow), c.cowOrders);
+    EXPECT_EQ(OrdersTo(sim::Role::Cowboy), c.cowboyOrders);
+    EXPECT_EQ(RaidRolls(), c.raidRolls);
+  }
+}
+
+// The raid roll is due when the last cow of the herd turns out dead or gone: pruning empties the
+// herd in that very pass, and no raid is rolled, then or later. With the cow alive the roll comes.
+TEST_F(LoopTest, PruningThatEmptiesTheHerdRollsNoRaid) {
+  struct Case {
+    const char* name;
+    void (sim::Driver::*fault)(uint32_t);
+    int raidRolls;
+  };
+  const Case cases[] = {
+      {"the cow died", &sim::Driver::Kill, 0},
+      {"the cow vanished", &sim::Driver::Vanish, 0},
+      {"the cow is well", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    options.startGameTimeMs = 1000000;  // the roll is due from the first pass with a herd
+    StartAtBuyCamp();
+    std::vector<uint32_t> cows = BuyHerd({NotStray});
+    ToggleHerding();  // herding is switched on after this pass's herd step
+    if (c.fault != nullptr) (d().*c.fault)(cows[0]);
+    d().SetCallLog(true);
+    d().world().callLog.clear();
+    d().RunFrames(1);
+    EXPECT_EQ(RaidRolls(), c.raidRolls);
+    EXPECT_EQ(HerdSizeShown(), c.fault != nullptr ? 0 : 1);
+    d().RunFor(2000);
+    EXPECT_EQ(RaidRolls(), c.raidRolls);
+  }
+}
+
+// Rolls come at the first pass with a herd once 900000 ms have passed since the last, and each
+// roll spends the period: the next comes in the first pass past it, whether the first roll missed,
+// hit with raids off, or started a raid.
+TEST_F(LoopTest, RaidRollComesOncePerPeriodWhateverItGives) {
+  struct Case {
+    const char* name;
+    int32_t roll;
+    bool raids;
+    size_t rustlers;
+  };
+  const Case cases[] = {
+      {"a miss", 99, true, 0},
+      {"a hit with raids off", 0, false, 0},
+      {"a hit that starts a raid", 0, true, 5},
+  };
+  const int frameMs = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    options.startGameTimeMs = 1000000;
+    StartAtBuyCamp();
+    BuyHerd({NotStray});
+    d().SetFps(1000 / frameMs);
+    if (c.raids) {
+      d().TapKey(sim::KeyR);
+      d().RunFrames(1);
+    }
+    d().SetCallLog(true);
+    ToggleHerding();
+    d().ForceRandom({c.roll});
+
+    std::vector<int64_t> rolls;
+    size_t rustlers = 0;  // those the first roll brought
+    while (rolls.size() < 2 && d().GameTime() < 1000000 + 3 * RaidPeriodMs) {
+      d().world().callLog.clear();
+      d().RunFrames(1);
+      for (int i = RaidRolls(); i > 0; --i) rolls.push_back(d().GameTime());
+      if (rolls.size() == 1) rustlers = d().Characters(sim::Role::Rustler).size();
+    }
+    ASSERT_EQ(rolls.size(), 2u);
+    EXPECT_GT(rolls[1] - rolls[0], RaidPeriodMs);
+    EXPECT_LE(rolls[1] - rolls[0], RaidPeriodMs + frameMs);
+    EXPECT_EQ(rustlers, c.rustlers);
+  }
+}
+
+}  // namespace
