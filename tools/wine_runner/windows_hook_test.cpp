@@ -2,6 +2,7 @@
 // loader, the script on a Windows fibre, keyboard events through the registered callback.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,61 @@ TEST_F(DroverAsi, CaptureKeyPutsCoordinatesOnTheWindowsClipboard) {
   d.RunFrames(1);
   EXPECT_TRUE(d.TextShown("Coordinates and Heading copied to clipboard!"));
   EXPECT_EQ(d.ClipboardText(), "-754.000000, -1291.000000, 43.000000, H: 271.250");
+}
+
+// A window of another thread holds the clipboard open, so the plug-in's OpenClipboard fails: the
+// line goes to player_coords.txt in the working directory and the fallback message shows.
+DWORD WINAPI HoldClipboard(LPVOID events) {
+  HANDLE* e = static_cast<HANDLE*>(events);
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  BOOL opened = window != nullptr && OpenClipboard(window);
+  SetEvent(e[0]);
+  WaitForSingleObject(e[1], INFINITE);
+  if (opened) CloseClipboard();
+  if (window != nullptr) DestroyWindow(window);
+  return opened ? 0 : 1;
+}
+
+TEST(DroverAsiCapture, ClipboardHeldElsewhereSendsTheLineToTheFile) {
+  char temp[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  const std::string dir = std::string(temp) + "drover-capture-" + std::to_string(GetCurrentProcessId());
+  std::string line;
+  {
+    sim::DriverOptions o;
+    o.workingDirectory = dir;
+    sim::Driver d(o);
+    ASSERT_TRUE(d.Load()) << d.PluginPath() << ": " << d.LoadError();
+    d.SetPlayerPosition(-754.0f, -1291.0f, 43.0f);
+    d.SetPlayerHeading(271.25f);
+    d.RunFrames(2);
+
+    HANDLE events[2] = {CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE holder = CreateThread(nullptr, 0, HoldClipboard, events, 0, nullptr);
+    ASSERT_NE(holder, nullptr);
+    WaitForSingleObject(events[0], INFINITE);
+    d.TapKey(sim::KeyP);
+    d.RunFrames(1);
+    SetEvent(events[1]);
+    WaitForSingleObject(holder, INFINITE);
+    DWORD held = 1;
+    GetExitCodeThread(holder, &held);
+    for (HANDLE h : {holder, events[0], events[1]}) CloseHandle(h);
+    ASSERT_EQ(held, 0u) << "the other thread could not open the clipboard";
+
+    EXPECT_TRUE(d.TextShown("Could not copy to clipboard. Coordinates and Heading written to file!"));
+    EXPECT_FALSE(d.TextShown("copied to clipboard"));
+    if (FILE* f = std::fopen("player_coords.txt", "rb")) {
+      char buf[256] = {};
+      line.assign(buf, std::fread(buf, 1, sizeof buf - 1, f));
+      std::fclose(f);
+    }
+    std::remove("player_coords.txt");
+    d.Unload();
+    for (const std::string& v : d.Violations()) ADD_FAILURE() << "contract violation: " << v;
+  }
+  RemoveDirectoryA(dir.c_str());
+  EXPECT_EQ(line, "X: -754.000000, Y: -1291.000000, Z: 43.000000, H: 271.250\r\n") << "a text-mode line end";
 }
 
 // The plug-in's GetTickCount and GetTickCount64 are the simulator's clock, as on the host build.
