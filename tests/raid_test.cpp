@@ -180,7 +180,9 @@ TEST_F(RaidTest, ARustlerWithoutHisHorseOrAHorseWithoutItsRiderGetsNothingMore) 
     EXPECT_TRUE(left.equipment.empty());
     EXPECT_EQ(left.task.kind, sim::TaskKind::None);
     for (const sim::Character* r : riders) {
-      if (r != &left) EXPECT_NE(r->mount, 0u) << "the later rustlers ride as usual";
+      if (r != &left) {
+        EXPECT_NE(r->mount, 0u) << "the later rustlers ride as usual";
+      }
     }
   }
 }
