@@ -39,19 +39,6 @@ class ActionsTest : public CowboyTest {
     return out;
   }
 
-  // Buys one cow at the camp the player stands at, the stray roll kept out of the strays.
-  void Buy() {
-    ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
-    d().ForceRandom({0, 99});
-    d().RunFor(1000);
-  }
-
-  std::vector<uint32_t> Cows() {
-    std::vector<uint32_t> out;
-    for (const sim::Character* c : d().Characters(sim::Role::Cow)) out.push_back(c->handle);
-    return out;
-  }
-
   // Puts a character (a rider with his horse) at the point, standing still.
   void Place(uint32_t handle, const sim::Pos& at) {
     sim::Character& c = Mutable(handle);
@@ -434,8 +421,6 @@ TEST_F(ActionsTest, SaleWithoutDeliveredCowsChangesNothing) {
 
 class SalePaymentTest : public SimTest {
  protected:
-  sim::Driver& d() { return driver(); }
-
   // A fresh world and plug-in state for one case: the seven prompts registered, the player at
   // sale camp B, and the herd: `delivered` cows at the camp, then `away` cows 100 m out.
   void Start(int delivered, int away) {

@@ -37,8 +37,6 @@ class CaptureTest : public SimTest {
     fs::remove_all(dir_);
   }
 
-  sim::Driver& d() { return driver(); }
-
   void StartAt(float x, float y, float z, float heading) {
     LoadPlugin();
     d().SetPlayerPosition(x, y, z);

@@ -24,8 +24,6 @@ class RosterTest : public SimTest {
     LastWageTime = 0;
   }
 
-  sim::Driver& d() { return driver(); }
-
   // A rider on his horse at the point, on the roster with the skill's wage.
   Cowboy& Add(const char* name, int skill, sim::Pos at) {
     uint32_t horse = d().world().NewCharacter(H("A_C_HORSE_KENTUCKYSADDLE_GREY"), at, 0);

@@ -21,27 +21,9 @@ struct Draws {
   int saddle = 0;  // index into the 69 saddles
 };
 
-inline uint32_t H(const char* name) { return sim::HashName(name); }
-
-inline float SlotFloat(uint64_t slot) {
-  uint32_t bits = static_cast<uint32_t>(slot);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 class CowboyTest : public SimTest {
  protected:
-  sim::Driver& d() { return driver(); }
-
-  // For a table of cases that each need a fresh load: ends the current play, failing on any
-  // contract violation it saw, so the next driver() starts anew.
-  void Restart() {
-    if (!driver_) return;
-    for (const std::string& v : driver_->Violations()) ADD_FAILURE() << "contract violation: " << v;
-    driver_.reset();
-  }
-
   // Loads the plug-in with the player standing at the camp, set-up and first passes done.
   void StartAtCamp() {
     LoadPlugin();
@@ -72,16 +54,16 @@ class CowboyTest : public SimTest {
     return seen;
   }
 
+  // Buys one cow at the camp the player stands at, the stray roll kept out of the strays.
+  void Buy() {
+    ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+    d().ForceRandom({0, 99});
+    d().RunFor(1000);
+  }
+
   std::vector<const sim::Character*> Riders() { return d().Characters(sim::Role::Cowboy); }
   std::vector<const sim::Character*> Horses() { return d().Characters(sim::Role::CowboyHorse); }
-  sim::Character& Mutable(uint32_t handle) { return *d().world().Find(handle); }
 
-  // The overlay line that starts with the prefix, "" when none was drawn in the last frame.
-  std::string OverlayLine(const std::string& prefix) {
-    for (const sim::ScreenText& t : d().Texts())
-      if (t.text.compare(0, prefix.size(), prefix) == 0) return t.text;
-    return "";
-  }
   int ReputationShown() { return std::atoi(OverlayLine("Reputation: ").c_str() + 12); }
   std::string RosterShown() { return OverlayLine("Cowboys hired: "); }
 

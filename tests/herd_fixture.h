@@ -15,29 +15,10 @@ constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // B
 constexpr int FrameMs = 50;  // 20 frames a second, so a herd pass comes exactly 1050 ms after the last
 constexpr int NotStray = 99;  // a stray roll that keeps a bought cow out of the strays
 
-inline uint32_t H(const char* name) { return sim::HashName(name); }
-
-inline float SlotFloat(uint64_t slot) {
-  uint32_t bits = static_cast<uint32_t>(slot);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-inline int32_t SlotInt(uint64_t slot) { return static_cast<int32_t>(static_cast<uint32_t>(slot)); }
 
 class HerdTest : public SimTest {
  protected:
   HerdTest() { options.fps = 1000 / FrameMs; }
-
-  sim::Driver& d() { return driver(); }
-
-  // For a table of cases that each need a fresh load: ends the current play, failing on any
-  // contract violation it saw, so the next driver() starts anew.
-  void Restart() {
-    if (!driver_) return;
-    for (const std::string& v : driver_->Violations()) ADD_FAILURE() << "contract violation: " << v;
-    driver_.reset();
-  }
 
   // Loads the plug-in with the player at the buy camp with money to spend.
   void StartAtBuyCamp(int32_t cents = 100000) {
@@ -62,15 +43,6 @@ class HerdTest : public SimTest {
     EXPECT_EQ(cows.size(), strayRolls.size());
     return cows;
   }
-
-  // Existing cows, by handle (so in creation order).
-  std::vector<uint32_t> Cows() {
-    std::vector<uint32_t> out;
-    for (const sim::Character* c : d().Characters(sim::Role::Cow)) out.push_back(c->handle);
-    return out;
-  }
-
-  sim::Character& Mutable(uint32_t handle) { return *d().world().Find(handle); }
 
   // Puts a character at a point with no task, so it stays there until the plug-in orders it.
   void Place(uint32_t handle, const sim::Pos& at) {

@@ -64,18 +64,6 @@ class HudTest : public CowboyTest {
     d().RunFrames(frames);
   }
 
-  void Buy() {
-    ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
-    d().ForceRandom({0, 99});
-    d().RunFor(1000);
-  }
-
-  std::vector<uint32_t> Cows() {
-    std::vector<uint32_t> out;
-    for (const sim::Character* c : d().Characters(sim::Role::Cow)) out.push_back(c->handle);
-    return out;
-  }
-
   int HerdSizeShown() { return std::atoi(OverlayLine("Herd size: ").c_str() + 11); }
   int SpawnedShown() { return std::atoi(OverlayLine("Spawn cows/amount (O): ").c_str() + 23); }
 

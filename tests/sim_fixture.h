@@ -3,10 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver.h"
+
+// The game's hash of a name, as the plug-in asks for it.
+inline uint32_t H(const char* name) { return sim::HashName(name); }
+
+// A pushed argument slot read back as the float or 32-bit integer in its low half.
+inline float SlotFloat(uint64_t slot) {
+  uint32_t bits = static_cast<uint32_t>(slot);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+inline int32_t SlotInt(uint64_t slot) { return static_cast<int32_t>(static_cast<uint32_t>(slot)); }
 
 class SimTest : public ::testing::Test {
  protected:
@@ -18,9 +33,35 @@ class SimTest : public ::testing::Test {
     return *driver_;
   }
 
+  sim::Driver& d() { return driver(); }
+
   // Loads the plug-in and fails the test at once when it cannot be loaded.
   void LoadPlugin() {
     ASSERT_TRUE(driver().Load()) << driver().PluginPath() << ": " << driver().LoadError();
+  }
+
+  // For a table of cases that each need a fresh load: ends the current play, failing on any
+  // contract violation it saw, so the next driver() starts anew.
+  void Restart() {
+    if (!driver_) return;
+    for (const std::string& v : driver_->Violations()) ADD_FAILURE() << "contract violation: " << v;
+    driver_.reset();
+  }
+
+  sim::Character& Mutable(uint32_t handle) { return *d().world().Find(handle); }
+
+  // Existing cows, by handle (so in creation order).
+  std::vector<uint32_t> Cows() {
+    std::vector<uint32_t> out;
+    for (const sim::Character* c : d().Characters(sim::Role::Cow)) out.push_back(c->handle);
+    return out;
+  }
+
+  // The overlay line that starts with the prefix, "" when none was drawn in the last frame.
+  std::string OverlayLine(const std::string& prefix) {
+    for (const sim::ScreenText& t : d().Texts())
+      if (t.text.compare(0, prefix.size(), prefix) == 0) return t.text;
+    return "";
   }
 
   void TearDown() override {

@@ -11,32 +11,13 @@
 
 namespace {
 
-uint32_t H(const char* name) { return sim::HashName(name); }
-
-float SlotFloat(uint64_t slot) {
-  uint32_t bits = static_cast<uint32_t>(slot);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-int32_t SlotInt(uint64_t slot) { return static_cast<int32_t>(static_cast<uint32_t>(slot)); }
-
 const char RaidsOn[] = "Rustler attacks ENABLED.";
 
 class TextTest : public SimTest {
  protected:
-  sim::Driver& d() { return driver(); }
-
   void Start() {
     LoadPlugin();
     d().RunFrames(2);
-  }
-
-  // Ends the current play, failing on any violation it saw, so the next driver() starts anew.
-  void Restart() {
-    if (!driver_) return;
-    for (const std::string& v : driver_->Violations()) ADD_FAILURE() << "contract violation: " << v;
-    driver_.reset();
   }
 
   int TextsAt(float x, float y) {
