@@ -25,7 +25,6 @@ constexpr float StrayOut = 30.0f;     // metres from the herd's centre where the
 constexpr float BackWithin = 15.0f;   // a cow this close to the centre is no stray
 constexpr int64_t AllowedMs = 60000;  // game time the hands have to bring both back
 constexpr int64_t SettleMs = 60000;
-constexpr int64_t PromptTimeoutMs = 5000;
 
 struct Spot {
   float x = 0, y = 0, z = 0;
@@ -60,26 +59,9 @@ Spot Centre(const sim::Driver& d, const std::vector<uint32_t>& cows) {
   return {m.x / n, m.y / n, m.z / n};
 }
 
-int OnHud(const sim::Driver& d, const char* label) { return std::atoi(HudValue(d, label).c_str()); }
-
 std::string Metres(float m) { return std::to_string(static_cast<int>(m + 0.5f)) + " m"; }
 
-bool BuyAndHire(sim::Driver& d, Run& run) {
-  for (int i = 0; i < HerdHead; ++i) {
-    int before = OnHud(d, "Herd size: ");
-    if (!Complete(d, run, "Buy Cows")) return false;
-    if (!WaitFor(d, run, [&] { return OnHud(d, "Herd size: ") > before; }, PromptTimeoutMs, "a bought cow joins"))
-      return false;
-  }
-  for (int i = 0; i < Hands; ++i) {
-    int before = OnHud(d, "Cowboys hired: ");
-    if (!Complete(d, run, "Hire Cowboy")) return false;
-    if (!WaitFor(d, run, [&] { return OnHud(d, "Cowboys hired: ") > before; }, PromptTimeoutMs,
-                 "a hired cowboy joins"))
-      return false;
-  }
-  return true;
-}
+bool BuyAndHire(sim::Driver& d, Run& run) { return BuyCows(d, run, HerdHead) && HireCowboys(d, run, Hands); }
 
 // The player stays at the camp; the herd walks on ahead of him until it is out of his reach and
 // stands. Settled once its centre has moved less than half a metre in two seconds.
@@ -165,7 +147,7 @@ void PlayCowboysStrays(sim::Driver& d, Run& run) {
   if (!WaitFor(d, run, allBack, AllowedMs, "within a minute both strays are back within 15 m of the herd's centre"))
     return;
   run.Note(d, "both strays are with the herd after " + std::to_string((d.GameTime() - start) / 1000) + " s");
-  run.Expect(d, OnHud(d, "Herd size: ") == HerdHead, "the herd still counts all twelve");
+  run.Expect(d, HudNumber(d, "Herd size: ") == HerdHead, "the herd still counts all twelve");
 }
 
 }  // namespace scenarios

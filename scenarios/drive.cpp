@@ -91,30 +91,7 @@ bool Saw(const Run& run, const std::string& part) {
   return false;
 }
 
-int HerdSizeOnHud(const sim::Driver& d) { return std::atoi(HudValue(d, "Herd size: ").c_str()); }
-
-int CowboysOnHud(const sim::Driver& d) { return std::atoi(HudValue(d, "Cowboys hired: ").c_str()); }
-
-// Completes "Buy Cows" and waits for the cow to join the herd.
-bool BuyCows(sim::Driver& d, Run& run, int cows) {
-  for (int i = 0; i < cows; ++i) {
-    int before = HerdSizeOnHud(d);
-    if (!Complete(d, run, "Buy Cows")) return false;
-    if (!WaitFor(d, run, [&] { return HerdSizeOnHud(d) > before; }, PromptTimeoutMs, "a bought cow joins the herd"))
-      return false;
-  }
-  return true;
-}
-
-bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
-  for (int i = 0; i < cowboys; ++i) {
-    int before = CowboysOnHud(d);
-    if (!Complete(d, run, "Hire Cowboy")) return false;
-    if (!WaitFor(d, run, [&] { return CowboysOnHud(d) > before; }, PromptTimeoutMs, "a hired cowboy joins"))
-      return false;
-  }
-  return true;
-}
+int HerdSizeOnHud(const sim::Driver& d) { return HudNumber(d, "Herd size: "); }
 
 // Where the rider wants to be: on the line from the camp through the herd's centre, a little behind
 // the hindmost cow. Cows farther than 50 m from him stand still, so riding behind the hindmost

@@ -21,7 +21,6 @@ constexpr float RiderBehind = 15.0f;     // metres behind the herd's centre
 constexpr float Arrived = 40.0f;         // the centre within this of the point
 constexpr int64_t DriveLimitMs = 10 * 60000;
 constexpr float RideSpeed = 7.0f;        // metres a second, riding into place
-constexpr int64_t PromptTimeoutMs = 5000;
 
 struct Centre {
   int count = 0;
@@ -58,17 +57,6 @@ void RiderPlace(const Centre& c, float px, float py, float& x, float& y) {
   y = c.y - uy * RiderBehind;
 }
 
-int HerdShown(const sim::Driver& d) { return std::atoi(HudValue(d, "Herd size: ").c_str()); }
-
-bool BuyHerd(sim::Driver& d, Run& run) {
-  for (int i = 0; i < HerdCows; ++i) {
-    int before = HerdShown(d);
-    if (!Complete(d, run, "Buy Cows")) return false;
-    if (!WaitFor(d, run, [&] { return HerdShown(d) > before; }, PromptTimeoutMs, "a bought cow joins the herd"))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -78,7 +66,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
   d.SetPlayerMounted(true);
   d.RunFrames(2);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
-  if (!BuyHerd(d, run)) return;
+  if (!BuyCows(d, run, HerdCows)) return;
 
   Centre c = HerdCentre(d);
   float px = c.x + LegX, py = c.y + LegY;
@@ -107,7 +95,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
     return;
   run.Note(d, "the herd's centre is " + std::to_string(static_cast<int>(left)) + " m from the point after " +
                   std::to_string(took / 1000) + " s");
-  run.Expect(d, c.count == HerdCows && HerdShown(d) == HerdCows, "every cow bought is still in the herd");
+  run.Expect(d, c.count == HerdCows && HudNumber(d, "Herd size: ") == HerdCows, "every cow bought is still in the herd");
 }
 
 }  // namespace scenarios

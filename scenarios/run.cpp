@@ -274,4 +274,26 @@ std::string HudValue(const sim::Driver& d, const std::string& label) {
   return std::string();
 }
 
+int HudNumber(const sim::Driver& d, const std::string& label) { return std::atoi(HudValue(d, label).c_str()); }
+
+// The prompt's effect shows on the overlay once the plug-in's pause and the spawn are over.
+static bool AddOneAtATime(sim::Driver& d, Run& run, int count, const char* prompt, const char* hudLabel,
+                          const char* what) {
+  constexpr int64_t PromptTimeoutMs = 5000;
+  for (int i = 0; i < count; ++i) {
+    int before = HudNumber(d, hudLabel);
+    if (!Complete(d, run, prompt)) return false;
+    if (!WaitFor(d, run, [&] { return HudNumber(d, hudLabel) > before; }, PromptTimeoutMs, what)) return false;
+  }
+  return true;
+}
+
+bool BuyCows(sim::Driver& d, Run& run, int cows) {
+  return AddOneAtATime(d, run, cows, "Buy Cows", "Herd size: ", "a bought cow joins the herd");
+}
+
+bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
+  return AddOneAtATime(d, run, cowboys, "Hire Cowboy", "Cowboys hired: ", "a hired cowboy joins");
+}
+
 }  // namespace scenarios

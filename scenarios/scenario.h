@@ -97,5 +97,11 @@ void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName);
 bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond);
 // The value of the overlay line that starts with `label` ("Herd size: "), or "" when not shown.
 std::string HudValue(const sim::Driver& d, const std::string& label);
+// The number an overlay line shows after its label, 0 when not shown.
+int HudNumber(const sim::Driver& d, const std::string& label);
+// Buys cows with "Buy Cows", or hires cowboys with "Hire Cowboy", one at a time, each waiting
+// until the overlay counts it; the player must stand at a buy camp.
+bool BuyCows(sim::Driver& d, Run& run, int cows);
+bool HireCowboys(sim::Driver& d, Run& run, int cowboys);
 
 }  // namespace scenarios

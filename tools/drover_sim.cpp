@@ -205,7 +205,7 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
     hands += (hands.empty() ? "" : ", ") + c.name + " (skill " + std::to_string(c.skill) + ")";
   std::printf("\nsummary at %s of game time\n", GameClock(d.GameTime()).c_str());
   std::printf("  cows bought      %d for %s\n", s.cowsBought, scenarios::Money(s.spentOnCows).c_str());
-  std::printf("  cows sold        %d: %s a head and %s from the market, %s in all\n", s.cowsSold,
+  std::printf("  cows sold        %d: %s paid by the head and %s from the market, %s in all\n", s.cowsSold,
               scenarios::Money(s.earnedPerHead).c_str(), scenarios::Money(s.earnedFromMarket).c_str(),
               scenarios::Money(s.EarnedAtSale()).c_str());
   std::printf("  cowboys hired    %zu for %s%s%s; gone since: %d\n", s.cowboysHired.size(),
