@@ -26,46 +26,15 @@ constexpr float StopWithin = 8.0f;       // and stops once its centre is this cl
 constexpr int64_t PromptTimeoutMs = 5000;
 constexpr int64_t TrailReportMs = 120000;  // how often the drive notes how far it has come
 
-// The herd as the rider sees it: every living cow of the mode.
-struct HerdView {
-  int count = 0;
-  Point centre = {0, 0, 0};
-  std::vector<Point> cows;
-};
-
 float Distance(const Point& a, const sim::Pos& b) {
   float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-float PlanarDistance(float ax, float ay, float bx, float by) {
-  float dx = ax - bx, dy = ay - by;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-HerdView LookAtHerd(const sim::Driver& d) {
-  HerdView h;
-  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
-    if (!cow->alive) continue;
-    sim::Pos q = d.world().PositionOf(*cow);
-    ++h.count;
-    h.centre.x += q.x;
-    h.centre.y += q.y;
-    h.centre.z += q.z;
-    h.cows.push_back({q.x, q.y, q.z});
-  }
-  if (h.count > 0) {
-    h.centre.x /= static_cast<float>(h.count);
-    h.centre.y /= static_cast<float>(h.count);
-    h.centre.z /= static_cast<float>(h.count);
-  }
-  return h;
-}
-
 // How far the farthest cow stands from the herd's centre, in the plane.
 float Spread(const HerdView& h) {
   float spread = 0;
-  for (const Point& cow : h.cows) spread = std::fmax(spread, PlanarDistance(cow.x, cow.y, h.centre.x, h.centre.y));
+  for (const sim::Pos& cow : h.cows) spread = std::fmax(spread, PlanarDistance(cow.x, cow.y, h.centre.x, h.centre.y));
   return spread;
 }
 
@@ -101,7 +70,7 @@ void RiderGoal(const HerdView& h, const Point& camp, float& gx, float& gy) {
   float dist = std::sqrt(dx * dx + dy * dy);
   float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
   float hindmost = 0;  // along the way to the camp, from the centre
-  for (const Point& cow : h.cows) hindmost = std::fmin(hindmost, (cow.x - h.centre.x) * ux + (cow.y - h.centre.y) * uy);
+  for (const sim::Pos& cow : h.cows) hindmost = std::fmin(hindmost, (cow.x - h.centre.x) * ux + (cow.y - h.centre.y) * uy);
   gx = h.centre.x + ux * (hindmost - BehindHindmost);
   gy = h.centre.y + uy * (hindmost - BehindHindmost);
 }

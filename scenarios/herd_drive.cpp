@@ -22,36 +22,10 @@ constexpr float Arrived = 40.0f;         // the centre within this of the point
 constexpr int64_t DriveLimitMs = 10 * 60000;
 constexpr float RideSpeed = 7.0f;        // metres a second, riding into place
 
-struct Centre {
-  int count = 0;
-  float x = 0, y = 0;
-};
-
-// The living cows' mean position on the map, as the rider sees it.
-Centre HerdCentre(const sim::Driver& d) {
-  Centre c;
-  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
-    if (!cow->alive) continue;
-    sim::Pos q = d.world().PositionOf(*cow);
-    ++c.count;
-    c.x += q.x;
-    c.y += q.y;
-  }
-  if (c.count > 0) {
-    c.x /= static_cast<float>(c.count);
-    c.y /= static_cast<float>(c.count);
-  }
-  return c;
-}
-
-float Apart(float ax, float ay, float bx, float by) {
-  float dx = ax - bx, dy = ay - by;
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 // The rider's place: on the line from the point through the herd's centre, 15 m beyond the centre.
-void RiderPlace(const Centre& c, float px, float py, float& x, float& y) {
-  float away = Apart(px, py, c.x, c.y);
+void RiderPlace(const sim::Pos& c, float px, float py, float& x, float& y) {
+  float away = PlanarDistance(px, py, c.x, c.y);
   float ux = away > 0 ? (px - c.x) / away : 0, uy = away > 0 ? (py - c.y) / away : 0;
   x = c.x - ux * RiderBehind;
   y = c.y - uy * RiderBehind;
@@ -68,9 +42,9 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
   if (!BuyCows(d, run, HerdCows)) return;
 
-  Centre c = HerdCentre(d);
+  sim::Pos c = LookAtHerd(d).centre;
   float px = c.x + LegX, py = c.y + LegY;
-  run.Note(d, "the point: " + std::to_string(static_cast<int>(Apart(px, py, c.x, c.y))) + " m from the herd");
+  run.Note(d, "the point: " + std::to_string(static_cast<int>(PlanarDistance(px, py, c.x, c.y))) + " m from the herd");
   float rx, ry;
   RiderPlace(c, px, py, rx, ry);
   if (!RideTo(d, run, rx, ry, RideSpeed)) return;
@@ -81,10 +55,10 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
   if (!Complete(d, run, "Walk Herd")) return;
 
   int64_t start = d.GameTime();
-  float left = Apart(px, py, c.x, c.y);
+  float left = PlanarDistance(px, py, c.x, c.y);
   while (d.GameTime() - start <= DriveLimitMs && TimeLeft(d, run)) {
-    c = HerdCentre(d);
-    left = Apart(px, py, c.x, c.y);
+    c = LookAtHerd(d).centre;
+    left = PlanarDistance(px, py, c.x, c.y);
     if (left < Arrived) break;
     RiderPlace(c, px, py, rx, ry);
     d.SetPlayerPosition(rx, ry);
@@ -95,7 +69,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
     return;
   run.Note(d, "the herd's centre is " + std::to_string(static_cast<int>(left)) + " m from the point after " +
                   std::to_string(took / 1000) + " s");
-  run.Expect(d, c.count == HerdCows && HudNumber(d, "Herd size: ") == HerdCows, "every cow bought is still in the herd");
+  run.Expect(d, LookAtHerd(d).count == HerdCows && HudNumber(d, "Herd size: ") == HerdCows, "every cow bought is still in the herd");
 }
 
 }  // namespace scenarios

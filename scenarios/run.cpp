@@ -296,4 +296,28 @@ bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
   return AddOneAtATime(d, run, cowboys, "Hire Cowboy", "Cowboys hired: ", "a hired cowboy joins");
 }
 
+HerdView LookAtHerd(const sim::Driver& d) {
+  HerdView h;
+  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
+    if (!cow->alive) continue;
+    sim::Pos q = d.world().PositionOf(*cow);
+    ++h.count;
+    h.centre.x += q.x;
+    h.centre.y += q.y;
+    h.centre.z += q.z;
+    h.cows.push_back({q.x, q.y, q.z});
+  }
+  if (h.count > 0) {
+    h.centre.x /= static_cast<float>(h.count);
+    h.centre.y /= static_cast<float>(h.count);
+    h.centre.z /= static_cast<float>(h.count);
+  }
+  return h;
+}
+
+float PlanarDistance(float ax, float ay, float bx, float by) {
+  float dx = ax - bx, dy = ay - by;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace scenarios

@@ -99,6 +99,15 @@ bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond);
 std::string HudValue(const sim::Driver& d, const std::string& label);
 // The number an overlay line shows after its label, 0 when not shown.
 int HudNumber(const sim::Driver& d, const std::string& label);
+// The herd as the rider sees it: every living cow of the mode, by handle, and their mean position.
+struct HerdView {
+  int count = 0;
+  sim::Pos centre;
+  std::vector<sim::Pos> cows;
+};
+HerdView LookAtHerd(const sim::Driver& d);
+float PlanarDistance(float ax, float ay, float bx, float by);
+
 // Buys cows with "Buy Cows", or hires cowboys with "Hire Cowboy", one at a time, each waiting
 // until the overlay counts it; the player must stand at a buy camp.
 bool BuyCows(sim::Driver& d, Run& run, int cows);
