@@ -18,6 +18,17 @@
 // Without the plug-in, RunScript(fn) runs fn as the script on the script fibre (natives, waits
 // and all), frame by frame until it returns. The plug-in path defaults to DROVER_PLUGIN from the
 // environment, else Drover.so (Drover.asi on Windows) beside the running executable.
+// The world answers as the game does, harshly where the game's answer is unknown:
+//   - the plug-in owns what it creates until it deletes it or hands it back (ReleaseEntity zeroes
+//     the handle it is given); DeleteEntity on anything else does nothing and is a violation;
+//   - a handle that no longer resolves: EntityExists false, EntityIsDead true, position (0, 0, 0);
+//   - characters handed back are removed by the game: a dead one 60 s of game time after its death
+//     or release, a living one once 300 m from the player; their handles then stop resolving;
+//   - one pool of 110 characters besides the player, 40 of them the world's own (World::AmbientCount):
+//     CreateCharacter answers 0 while it is full;
+//   - models take frames to load (SetModelLoadFrames), and the player's money may change meanwhile
+//     (SetCashDuringNextModelLoad);
+//   - a failed ground query writes 0.0 as the height.
 // world() and host() give full access for anything not covered here. GoogleTest suites derive
 // from SimTest (tests/sim_fixture.h), which fails every test that leaves a violation behind.
 #pragma once
@@ -104,6 +115,12 @@ class SIM_API Driver {
 
   // Money.
   void SetCash(int32_t cents);
+  // The player's money becomes `cents` the first time the script finds a model still loading
+  // (the player spends in the game while the mode waits for a model); noted in the ledger as a set.
+  void SetCashDuringNextModelLoad(int32_t cents) {
+    world().cashChangePending = true;
+    world().cashDuringModelLoad = cents;
+  }
   int32_t Cash() const { return world().cash; }
   const std::vector<LedgerEntry>& Ledger() const { return world().ledger; }
 
@@ -119,7 +136,9 @@ class SIM_API Driver {
   }
   void Kill(uint32_t handle) { world().Kill(handle); }
   void Vanish(uint32_t handle) { world().Vanish(handle); }
-  void SetModelLoadFrames(int frames) { world().modelLoadFrames = frames; }
+  void SetModelLoadFrames(int frames) { world().modelLoadFrames = frames; }  // 0: at once
+  // At most `size` characters besides the player, the world's own included (World::AmbientCount).
+  void SetCharacterPool(int size) { world().poolSize = size; }
   void FailGroundHeight(int n) { world().failGroundHeight.count = n; }
   void FailOpenClipboard(int n) { world().failOpenClipboard.count = n; }
   void FailSetClipboardData(int n) { world().failSetClipboardData.count = n; }
@@ -138,6 +157,11 @@ class SIM_API Driver {
   std::vector<const Character*> Characters(Role role) const;  // existing ones, by handle
   std::vector<const Character*> AllCharacters() const;         // existing ones, by handle
   const Character* FindCharacter(uint32_t handle) const { return world().Find(handle); }
+  // Characters the plug-in owns: created by it, still existing, neither deleted nor handed back
+  // with ReleaseEntity. The game keeps each of them until the plug-in lets it go.
+  std::vector<const Character*> OwnedCharacters() const { return world().Owned(); }
+  // The character pool in use: every existing character but the player.
+  int CharactersInPool() const { return world().PoolInUse(); }
   std::vector<const Blip*> Blips() const;  // existing ones, by handle
   const std::vector<Notification>& Notifications() const { return world().notifications; }
   const std::vector<std::string>& Violations() const { return host_->violations; }

@@ -83,7 +83,14 @@ void RandomIntInRange(NativeCall& c) {
 
 void ModelIsLoaded(NativeCall& c) {
   auto it = c.world.models.find(c.U32(0));
-  c.ReturnBool(it != c.world.models.end() && it->second.loaded);
+  bool loaded = it != c.world.models.end() && it->second.loaded;
+  if (!loaded && c.world.cashChangePending) {  // the player spends while the script waits
+    c.world.cashChangePending = false;
+    int32_t delta = c.world.cashDuringModelLoad - c.world.cash;
+    c.world.cash = c.world.cashDuringModelLoad;
+    c.world.AddLedger(delta, "set", 0);
+  }
+  c.ReturnBool(loaded);
 }
 
 void RequestModel(NativeCall& c) {
@@ -105,9 +112,10 @@ void ReleaseModel(NativeCall& c) {
   m.loaded = m.loading = false;
 }
 
+// A handle that no longer resolves counts as dead.
 void EntityIsDead(NativeCall& c) {
   const Character* ch = c.world.Find(c.U32(0));
-  c.ReturnBool(ch != nullptr && !ch->alive);
+  c.ReturnBool(ch == nullptr || !ch->exists || !ch->alive);
 }
 
 void EntityPosition(NativeCall& c) {
@@ -137,7 +145,7 @@ void CreateCharacter(NativeCall& c) {
     return;
   }
   bool faultApplies = c.world.failCreateModel == 0 || c.world.failCreateModel == model;
-  if (faultApplies && c.world.failCreateCharacter.Fire()) {
+  if (c.world.PoolInUse() >= c.world.poolSize || (faultApplies && c.world.failCreateCharacter.Fire())) {
     c.ReturnU32(0);
     return;
   }
@@ -208,14 +216,27 @@ void DeleteEntity(NativeCall& c) {
   if (p == nullptr) return Fail(c, "null handle pointer");
   ++c.world.deleteEntityCalls;
   if (*p == c.world.playerHandle) return Fail(c, "the player cannot be deleted");
-  if (Character* ch = c.world.Find(*p)) ch->exists = false;
+  // The game deletes only what the script owns; on anything else it does nothing.
+  Character* ch = c.world.Find(*p);
+  if (ch == nullptr || !ch->exists || !ch->ownedByScript) {
+    return Fail(c, "handle " + std::to_string(*p) + " is not a character the script owns");
+  }
+  ch->exists = false;
+  ch->ownedByScript = false;
   *p = 0;
 }
 
+// Hands the character back to the game's population, which removes it by its own rules later.
 void ReleaseEntity(NativeCall& c) {
   uint32_t* p = c.Ptr<uint32_t>(0);
   if (p == nullptr) return Fail(c, "null handle pointer");
   c.world.releasedEntities.push_back(*p);
+  Character* ch = c.world.Find(*p);
+  if (ch != nullptr && ch->exists && ch->ownedByScript) {
+    ch->ownedByScript = false;
+    ch->releasedAtMs = c.world.gameTimeMs;
+  }
+  *p = 0;
 }
 
 void CashBalance(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.cash)); }
@@ -380,6 +401,7 @@ void GroundHeightAt(NativeCall& c) {
     return;
   }
   if (c.world.failGroundHeight.Fire()) {
+    *out = 0.0f;  // the game writes 0.0, not the value passed in
     c.ReturnBool(false);
     return;
   }
@@ -410,14 +432,17 @@ void PlayerIsAiming(NativeCall& c) {
 
 void PlayerAimTarget(NativeCall& c) {
   CheckPlayerIndex(c);
-  uint32_t* out = c.Ptr<uint32_t>(1);
+  unsigned char* out = c.Ptr<unsigned char>(1);
   if (out == nullptr) {
     Fail(c, "null out pointer");
     c.ReturnBool(false);
     return;
   }
   bool has = c.world.playerAiming && c.world.playerAimTarget != 0;
-  if (has) *out = c.world.playerAimTarget;
+  if (has) {  // the game writes a whole 64-bit slot, the handle in its low half
+    uint64_t slot = (c.world.junkHighBits ? JunkHigh : 0) | c.world.playerAimTarget;
+    std::memcpy(out, &slot, sizeof slot);
+  }
   c.ReturnBool(has);
 }
 

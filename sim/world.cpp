@@ -68,8 +68,25 @@ World::World() {
   p.modelName = "PLAYER_ZERO";
   p.model = JenkinsHash(p.modelName.c_str());
   p.pos = {0, 0, GroundHeight(0, 0)};
+  p.ownedByScript = false;
   playerHandle = p.handle;
   characters[p.handle] = p;
+  AddAmbientPopulation();
+}
+
+void World::AddAmbientPopulation() {
+  // Townsfolk, horses and dogs in a grid, 2 km and more from every camp and every drive.
+  static const char* const Models[] = {"A_M_M_VALTOWNFOLK_01", "A_F_M_VALTOWNFOLK_01", "A_C_HORSE_MORGAN_BAY",
+                                       "A_C_DOGCATAHOULACUR_01"};
+  const float townX = 3200.0f, townY = -2200.0f;
+  for (int i = 0; i < AmbientCount; ++i) {
+    const char* name = Models[i % 4];
+    uint32_t model = JenkinsHash(name);
+    names.emplace(model, name);
+    float x = townX + static_cast<float>(i % 8) * 6.0f, y = townY + static_cast<float>(i / 8) * 6.0f;
+    Character& c = characters[NewCharacter(model, Pos{x, y, GroundHeight(x, y)}, 0.0f, false)];
+    c.ambient = true;
+  }
 }
 
 int32_t World::NextRandom(int32_t min, int32_t max) {
@@ -100,8 +117,9 @@ bool World::Exists(uint32_t handle) const {
 
 Character& World::Player() { return characters.at(playerHandle); }
 
-uint32_t World::NewCharacter(uint32_t model, Pos at, float heading) {
+uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript) {
   Character c;
+  c.ownedByScript = ownedByScript;
   c.handle = nextHandle_;
   nextHandle_ += 3;  // handles are sparse, as the game's are
   c.model = model;
@@ -112,6 +130,19 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading) {
   c.createdAtMs = gameTimeMs;
   characters[c.handle] = c;
   return c.handle;
+}
+
+int World::PoolInUse() const {
+  int n = 0;
+  for (const auto& entry : characters) n += entry.second.exists && !entry.second.isPlayer;
+  return n;
+}
+
+std::vector<const Character*> World::Owned() const {
+  std::vector<const Character*> out;
+  for (const auto& entry : characters)
+    if (entry.second.exists && entry.second.ownedByScript) out.push_back(&entry.second);
+  return out;
 }
 
 uint32_t World::NewBlip() {
@@ -174,6 +205,7 @@ void World::AddLedger(int32_t delta, const char* kind, int32_t code) {
 
 void World::Kill(uint32_t handle) {
   if (Character* c = Find(handle)) {
+    if (c->alive) c->diedAtMs = gameTimeMs;
     c->alive = false;
     c->task = Task();
   }
@@ -198,6 +230,22 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
 }
 
 }  // namespace
+
+void World::ManagePopulation() {
+  const Character& player = characters.at(playerHandle);
+  for (auto& entry : characters) {
+    Character& c = entry.second;
+    if (!c.exists || c.ownedByScript || c.releasedAtMs < 0) continue;
+    if (!c.alive) {
+      int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
+      if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false;
+      continue;
+    }
+    Pos p = PositionOf(c);
+    float dx = p.x - player.pos.x, dy = p.y - player.pos.y;
+    if (dx * dx + dy * dy > releasedLivingReach * releasedLivingReach) c.exists = false;
+  }
+}
 
 void World::Step(float dt) {
   for (auto& entry : models) {
@@ -239,6 +287,7 @@ void World::Step(float dt) {
       c.heading = m->heading;
     }
   }
+  ManagePopulation();
 }
 
 }  // namespace sim

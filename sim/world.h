@@ -56,6 +56,13 @@ struct Character {
   std::map<int32_t, bool> combatAttributes;
   uint32_t relationshipGroup = 0;
   int64_t createdAtMs = 0;  // game time of creation
+  // The script owns what it created until it deletes it or hands it back with ReleaseEntity; the
+  // game never removes a character the script owns. The world's own people and animals are never
+  // the script's.
+  bool ownedByScript = true;
+  bool ambient = false;        // one of the world's own population
+  int64_t releasedAtMs = -1;   // game time of ReleaseEntity, -1 while never released
+  int64_t diedAtMs = -1;       // game time of death, -1 while alive
 };
 
 struct Blip {
@@ -173,6 +180,18 @@ struct SIM_API World {
 
   // Tunables.
   int modelLoadFrames = 1;
+  // The character pool the whole game shares: at most this many characters besides the player,
+  // the world's own included; CreateCharacter answers 0 while it is full.
+  int poolSize = 110;
+  // The game's population management of characters handed back: a dead one is removed this long
+  // after its death or release, whichever came later; a living one once it is this far from the
+  // player (in the plane).
+  int64_t releasedDeadLingerMs = 60000;
+  float releasedLivingReach = 300.0f;
+  // Set by a test: the player's money becomes this (a "set" in the ledger) the first time a
+  // script finds a model still loading, as when the player spends in the game meanwhile.
+  bool cashChangePending = false;
+  int32_t cashDuringModelLoad = 0;
   bool junkHighBits = false;  // fill the unused high halves of result slots with junk
   // When not empty, the next native call's result area gets exactly these slots instead of
   // what its handler wrote (the handler still acts on the world).
@@ -203,7 +222,12 @@ struct SIM_API World {
   bool Exists(uint32_t handle) const;
   Character& Player();
 
-  uint32_t NewCharacter(uint32_t model, Pos at, float heading);
+  // A new character; one the script creates is the script's until deleted or handed back.
+  uint32_t NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript = true);
+  // Characters in the pool: every existing one but the player.
+  int PoolInUse() const;
+  // Characters the script owns that still exist, by handle.
+  std::vector<const Character*> Owned() const;
   uint32_t NewBlip();
   uint32_t NewPrompt();
 
@@ -223,7 +247,14 @@ struct SIM_API World {
   void Kill(uint32_t handle);
   void Vanish(uint32_t handle);
 
+  // The world's own people and animals, standing in a town far from the camps; they fill part of
+  // the pool for the whole run.
+  static const int AmbientCount = 40;
+
  private:
+  void AddAmbientPopulation();
+  void ManagePopulation();  // removes characters handed back, as the game does
+
   uint32_t nextHandle_ = 0x100;
   uint32_t nextBlip_ = 0x10;
   uint32_t nextPrompt_ = 0x20;

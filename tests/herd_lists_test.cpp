@@ -113,22 +113,40 @@ TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
   }
 }
 
-// Every sale ends with no cow blip: those that still exist are removed, those the game already
-// dropped are only forgotten; with no herd at all the list is emptied just the same.
-TEST_F(HerdListsTest, SaleRemovesEveryCowBlipEvenWithNoHerd) {
-  uint32_t cow = NewCow(0, 0, 0);
-  uint32_t kept = NewCowBlip(cow), gone = NewCowBlip(cow), other = NewCowBlip(cow);
-  driver().world().blips[gone].exists = false;
-  CowBlipList = {kept, gone, other};
-  driver().SetCallLog(true);
-  RunAsScript([&] { SellCows(); });
+// A sale that sold a cow ends with no cow blip: those that still exist are removed, those the game
+// already dropped are only forgotten. A sale that sold nothing, with no herd or with no cow at a
+// camp, keeps every blip of the herd.
+TEST_F(HerdListsTest, SaleRemovesEveryCowBlipOnlyWhenItSoldACow) {
+  struct Case {
+    const char* what;
+    bool herd, atCamp;
+    bool blipsGo;
+  };
+  const Case cases[] = {
+      {"one cow sold", true, true, true},
+      {"no cow at a camp", true, false, false},
+      {"no herd", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    HerdList.clear();
+    CowBlipList.clear();
+    uint32_t cow = c.atCamp ? NewCow(-754.0f, -1291.0f, 43.0f) : NewCow(0, 0, 0);
+    uint32_t kept = NewCowBlip(cow), gone = NewCowBlip(cow), other = NewCowBlip(cow);
+    driver().world().blips[gone].exists = false;
+    CowBlipList = {kept, gone, other};
+    if (c.herd) HerdList = {cow};
+    driver().SetCallLog(true);
+    RunAsScript([&] { SellCows(); });
 
-  EXPECT_TRUE(CowBlipList.empty());
-  EXPECT_FALSE(driver().world().blips[kept].exists);
-  EXPECT_FALSE(driver().world().blips[other].exists);
-  int removals = 0;
-  for (const sim::CallRecord& call : driver().CallLog()) removals += call.name == "RemoveBlip";
-  EXPECT_EQ(removals, 2);
+    EXPECT_EQ(CowBlipList.empty(), c.blipsGo);
+    EXPECT_EQ(driver().world().blips[kept].exists, !c.blipsGo);
+    EXPECT_EQ(driver().world().blips[other].exists, !c.blipsGo);
+    int removals = 0;
+    for (const sim::CallRecord& call : driver().CallLog()) removals += call.name == "RemoveBlip";
+    EXPECT_EQ(removals, c.blipsGo ? 2 : 0);
+  }
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ const Placement DeadIn = {{CampB.x - 3, CampB.y, CampB.z}, true};
 
 // The player stands at Sale Camp B with a herd laid out about the map and completes "Sell Cows".
 // Each cow within 40 m of either camp is paid 2500 and deleted, dead or alive; the others stay in
-// the world as they were. Whatever sold, no cow blip is left.
-TEST_F(HerdSaleTest, CowsWithinFortyMetresOfACampAreSoldAndEveryCowBlipGoes) {
+// the world as they were. Once any cow sold, no cow blip is left; when none did, every cow keeps
+// its blip.
+TEST_F(HerdSaleTest, CowsWithinFortyMetresOfACampAreSoldAndEveryCowBlipGoesWithASale) {
   struct Case {
     const char* name;
     std::vector<Placement> herd;
@@ -77,7 +78,9 @@ TEST_F(HerdSaleTest, CowsWithinFortyMetresOfACampAreSoldAndEveryCowBlipGoes) {
     }
     EXPECT_EQ(paidPerHead, sold);
     EXPECT_EQ(d().world().deleteEntityCalls, sold);
-    for (const sim::Blip* b : d().Blips()) EXPECT_NE(b->style, H("BLIP_STYLE_OBJECTIVE")) << "a cow blip is left";
+    size_t cowBlips = 0;
+    for (const sim::Blip* b : d().Blips()) cowBlips += b->style == H("BLIP_STYLE_OBJECTIVE");
+    EXPECT_EQ(cowBlips, sold > 0 ? 0u : cows.size());
   }
 }
 

@@ -201,7 +201,7 @@ TEST_F(WorldTest, GroundHeightPassesThroughTheCampsAndFailsOnDemand) {
   EXPECT_TRUE(ok);
   EXPECT_NEAR(atCamp, 43.0f, 0.01f);
   EXPECT_FALSE(failed);
-  EXPECT_EQ(fallback, -7.0f);
+  EXPECT_EQ(fallback, 0.0f) << "a failed query writes 0.0, not what was passed in";
   // Smooth between camps: nearby points differ little.
   const sim::World& w = driver().world();
   EXPECT_LT(std::fabs(w.GroundHeight(0, 0) - w.GroundHeight(1, 1)), 0.1f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/types.h"
+#include "ranch/ranch.h"
 
 // One hired cowboy. A record owns its Name; the game owns Rider and Horse.
 struct Cowboy {
@@ -30,9 +31,10 @@ extern const char* const CowboyNames[15];
 extern int32_t LastWageTime;              // game time of the last wage pass, ms
 
 void HireCowboy();
-// Creates, equips and marks a rider on his horse at the point. The record is not added to
-// CowboyList; a record whose Rider is 0 means no rider could be created (nothing was left behind).
-Cowboy SpawnCowboy(const Vec3& spawnPoint);
+// Creates a rider and his horse at the point and, once both stand, charges the fee, then equips,
+// mounts and marks him and fills `cowboy`. The record is not added to CowboyList. Unless the
+// outcome is Created, nothing is left behind and nothing is charged.
+PaidSpawn SpawnCowboy(const Vec3& spawnPoint, int32_t feeCents, Cowboy& cowboy);
 
 // Adds a companion blip that follows the rider to CowboyBlipList.
 void AddCowboyBlip(Ped rider);

@@ -26,7 +26,9 @@ constexpr float SpawnDistanceMin = 10.0f;            // metres from the player
 constexpr int32_t RevolverSkill = 3;                 // this skill and above also carry a revolver
 
 static void GiveCowboyWeapon(Ped rider, const char* weapon, int32_t ammo) {
-  GiveWeapon(rider, HashOfName(weapon), ammo, 0, 1, HashOfName("ADD_REASON_DEFAULT"));
+  Hash weaponHash = HashOfName(weapon);
+  Hash reason = HashOfName("ADD_REASON_DEFAULT");
+  GiveWeapon(rider, weaponHash, ammo, 0, 1, reason);
 }
 
 void AddCowboyBlip(Ped rider) {
@@ -35,13 +37,20 @@ void AddCowboyBlip(Ped rider) {
   CowboyBlipList.push_back(blip);
 }
 
-Cowboy SpawnCowboy(const Vec3& s) {
+// A hire needs both horse and rider; both stand when this is called. The fee is tested and
+// charged with no frame between, after the models' waits.
+static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
+  if (!EntityExists(cowboy.Horse) || !EntityExists(cowboy.Rider)) return PaidSpawn::NotCreated;
+  return TakePayment(feeCents) ? PaidSpawn::Created : PaidSpawn::NotPaid;
+}
+
+PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   Hash horseModels[4];
   for (int i = 0; i < 4; ++i) horseModels[i] = HashOfName(HorseModels[i]);
   Hash horseModel = horseModels[RandomIntInRange(0, 3)];
   LoadModel(horseModel, 0);
 
-  Cowboy cowboy{};
+  cowboy = Cowboy{};
   cowboy.Horse = SpawnPed(horseModel, &s, 0);
   ApplyRandomSaddle(cowboy.Horse);
 
@@ -49,12 +58,15 @@ Cowboy SpawnCowboy(const Vec3& s) {
   LoadModel(riderModel, 0);
   Vec3 riderPoint = {s.x + 1.0f, s.y, s.z};
   cowboy.Rider = SpawnPed(riderModel, &riderPoint, 0);
-  if (!EntityExists(cowboy.Rider)) {
-    // No rider, no cowboy: take the horse back and leave nothing behind.
+  PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents);
+  if (outcome != PaidSpawn::Created) {
+    // No cowboy: take back whichever of the two exists and leave nothing behind.
+    DeleteCharacter(&cowboy.Rider);
     DeleteCharacter(&cowboy.Horse);
     ReleaseModel(horseModel);
     ReleaseModel(riderModel);
-    return Cowboy{};
+    cowboy = Cowboy{};
+    return outcome;
   }
   RandomizeOutfit(cowboy.Rider);
   PutOnMount(cowboy.Rider, cowboy.Horse);
@@ -75,17 +87,20 @@ Cowboy SpawnCowboy(const Vec3& s) {
 
   ReleaseModel(horseModel);
   ReleaseModel(riderModel);
-  return cowboy;
+  return PaidSpawn::Created;
 }
 
-// The fee is charged only once the cowboy stands in the world.
+static const char* const NoMoneyForCowboy = "Not enough money to hire a cowboy!";
+
+// The balance is tested before the spawn and again, by SpawnCowboy, once rider and horse stand:
+// the player may have spent money while their models loaded.
 void HireCowboy() {
   if (CowboyList.size() >= MaxCowboys) {
     ShowStatusMessage("You already have the maximum number of cowboys hired!");
     return;
   }
   if (CashBalance() < CowboyHireCents) {
-    ShowStatusMessage("Not enough money to hire a cowboy!");
+    ShowStatusMessage(NoMoneyForCowboy);
     return;
   }
 
@@ -94,12 +109,17 @@ void HireCowboy() {
   float distance = SpawnDistanceMin + static_cast<float>(RuntimeRand()) * SpawnDistanceStep;
   Vec3 s = {p.x + CosF(angle) * distance, p.y + SinF(angle) * distance, p.z};
 
-  Cowboy cowboy = SpawnCowboy(s);
-  if (cowboy.Rider == 0) {
-    ShowStatusMessage("No cowboy turned up for hire. No money was taken.");
+  Cowboy cowboy;
+  static const char* const refusals[] = {
+      nullptr,                                               // PaidSpawn::Created
+      "No cowboy turned up for hire. No money was taken.",  // PaidSpawn::NotCreated
+      NoMoneyForCowboy,                                      // PaidSpawn::NotPaid
+  };
+  PaidSpawn outcome = SpawnCowboy(s, CowboyHireCents, cowboy);
+  if (outcome != PaidSpawn::Created) {
+    ShowStatusMessage(refusals[static_cast<int>(outcome)]);
     return;
   }
-  TakeCash(CowboyHireCents);
   CowboyList.push_back(cowboy);
   ShowStatusMessage("Hired cowboy " + cowboy.Name + " (Skill: " + std::to_string(cowboy.Skill) + "/5)");
   AdjustReputation(+1);

@@ -33,7 +33,8 @@ void CheckCowboyAvailability() {
       continue;
     }
     ShowStatusMessage("Cowboy " + cowboy.Name + " is no longer available");
-    DeleteCharacter(&cowboy.Horse);  // the rider is left to the game
+    DeleteCharacter(&cowboy.Horse);
+    ReleaseCharacter(&cowboy.Rider);  // the rider is left to the game, which removes the body in time
     RemoveCowboy(i);
   }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/types.h"
+#include "ranch/ranch.h"
 
 // Whole load. Handles only: the game owns the cows, which may die or vanish while listed.
 extern std::vector<Ped> HerdList;     // every cow of the herd; a cow's index is its formation slot
@@ -12,15 +13,19 @@ extern std::vector<Blip> CowBlipList; // one blip per bought cow, all removed at
 
 constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
 
-// Creates one cow at the point and records it in the herd; true when the cow exists.
-// Yields frame by frame while the model loads.
-bool BuyCow(const Vec3& spawnPoint);
+// Creates one cow at the point and, once it stands, charges the price and records it in the herd.
+// A cow the player can no longer pay for is deleted. Yields frame by frame while the model loads.
+PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents);
 
 // Mean position of the herd's living cows, (0, 0, 0) when there is none.
 Vec3 HerdCentroid();
 
-// Drops cows that no longer exist or are dead from HerdList, then from StrayList, keeping order.
+// Drops cows that no longer exist or are dead from HerdList, handing the dead back to the game,
+// then from StrayList, keeping order.
 void PruneHerdLists();
+
+// Empties HerdList, handing every cow still in it back to the game, which keeps it in the world.
+void LetHerdGo();
 
 // Stores the pace and halts every living cow where it stands, its task carrying the new pace.
 void DriveHerd(float speed);
@@ -28,5 +33,6 @@ void DriveHerd(float speed);
 // One step of herd behaviour: the formation ahead of the herd, away from the driver.
 void UpdateHerd(Ped driver);
 
-// Sells every herd cow within 40 m of a sale camp and removes all cow blips; returns the head count sold.
+// Sells every herd cow within 40 m of a sale camp; when one sold, removes all cow blips.
+// Returns the head count sold.
 int SellCows();

@@ -11,22 +11,29 @@ std::vector<Blip> CowBlipList;
 
 constexpr int32_t StrayChancePercent = 20;
 
-bool BuyCow(const Vec3& spawnPoint) {
+static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceCents) {
+  Ped cow = SpawnPed(model, &spawnPoint, 0);
+  if (!EntityExists(cow)) return PaidSpawn::NotCreated;
+  // No frame passes from here to the charge, so the balance tested is the one charged.
+  if (!TakePayment(priceCents)) {
+    DeleteCharacter(&cow);
+    return PaidSpawn::NotPaid;
+  }
+  HerdList.push_back(cow);
+  if (RandomIntInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
+  Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
+  SetBlipName(blip, "cow");
+  CowBlipList.push_back(blip);
+  return PaidSpawn::Created;
+}
+
+PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents) {
   const Hash cowModels[] = {HashOfName("A_C_COW")};
   Hash model = cowModels[RandomIntInRange(0, 0)];
   LoadModel(model, 0);
-
-  Ped cow = SpawnPed(model, &spawnPoint, 0);
-  bool created = EntityExists(cow);
-  if (created) {
-    HerdList.push_back(cow);
-    if (RandomIntInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
-    Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
-    SetBlipName(blip, "cow");
-    CowBlipList.push_back(blip);
-  }
+  PaidSpawn outcome = SpawnPaidCow(spawnPoint, model, priceCents);
   ReleaseModel(model);
-  return created;
+  return outcome;
 }
 
 Vec3 HerdCentroid() {
@@ -49,7 +56,15 @@ static void PruneGone(std::vector<Ped>& cows) {
   cows.erase(std::remove_if(cows.begin(), cows.end(), [](Ped cow) { return !IsAlive(cow); }), cows.end());
 }
 
+// A stray is a herd cow: it is handed back, if at all, as it leaves HerdList.
 void PruneHerdLists() {
+  for (Ped cow : HerdList)
+    if (!IsAlive(cow)) ReleaseCharacter(&cow);  // a vanished cow has nothing left to hand back
   PruneGone(HerdList);
   PruneGone(StrayList);
+}
+
+void LetHerdGo() {
+  for (Ped& cow : HerdList) ReleaseCharacter(&cow);
+  HerdList.clear();
 }

@@ -25,6 +25,7 @@ int SellCows() {
     HerdList.erase(HerdList.begin() + static_cast<std::ptrdiff_t>(i));
     ++sold;  // the next entry has moved into place i
   }
+  if (sold == 0) return 0;  // a sale of nothing leaves the herd as it was, blips and all
   for (Blip& blip : CowBlipList) RemoveBlipIfExists(&blip);
   CowBlipList.clear();
   return sold;

@@ -38,3 +38,7 @@ void DeleteCharacter(Entity* handle) {
   DeleteEntity(handle);
   ReleaseEntity(handle);
 }
+
+void ReleaseCharacter(Entity* handle) {
+  if (EntityExists(*handle)) ReleaseEntity(handle);
+}

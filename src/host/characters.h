@@ -20,3 +20,9 @@ bool IsAlive(Entity e);
 // Deletes the character and gives it up, both on the same stored handle (zeroed by the game),
 // only if it still exists.
 void DeleteCharacter(Entity* handle);
+
+// Hands a character the mode no longer uses back to the game, which keeps it in the world and
+// removes it by its own rules; only if it still exists. The game zeroes the handle. Every character
+// the mode drops from a list without deleting it goes through here: the game never cleans up one
+// the mode still owns, and they all share the game's small character pool.
+void ReleaseCharacter(Entity* handle);

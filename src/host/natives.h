@@ -19,7 +19,7 @@ constexpr UINT64 EntityPosition       = 0xA86D5F069399F44D;  // (entity, flagA, 
 constexpr UINT64 EntityHeading        = 0xC230DD956E2F5507;  // (entity) -> float, written out as it comes
 constexpr UINT64 PlayerCharacter      = 0x096275889B8E0EE0;  // () -> Ped: the player's character
 constexpr UINT64 PlayerIndex          = 0x217E9DC48139933D;  // () -> int32: for the two aiming natives
-constexpr UINT64 CreateCharacter      = 0xD49F9B0955C367DE;  // (model, x, y, z, heading 0.0, 0, 0, 0, 0) -> Ped
+constexpr UINT64 CreateCharacter      = 0xD49F9B0955C367DE;  // (model, x, y, z, heading 0.0, 0, 0, 0, 0) -> Ped, the mode's; 0 when the pool is full
 constexpr UINT64 PutOnMount           = 0x028F76B6E78246EB;  // (rider, mount, seat -1, 1): rider sits on mount
 constexpr UINT64 SetBlipSprite        = 0x74F74D3207ED525C;  // (blip, sprite, 1): the map symbol
 constexpr UINT64 AddBlipForEntity     = 0x23F74C2FDA6E7C61;  // (style, entity) -> Blip following the entity
@@ -29,8 +29,8 @@ constexpr UINT64 SetBlipName          = 0x0A062D6D7C0B2C2C;  // (blip, text "cow
 constexpr UINT64 Native4426           = 0x4426D65E029A4DC0;  // (1): map setting after every coordinate blip
 constexpr UINT64 BlipExists           = 0xCD82FA174080B3B1;  // (blip) -> bool
 constexpr UINT64 RemoveBlip           = 0xF2C3C9DA47AAA54A;  // (&blip): taken off the map, handle zeroed
-constexpr UINT64 DeleteEntity         = 0x4CD38C78BD19A497;  // (&entity): removed from the world, handle zeroed
-constexpr UINT64 ReleaseEntity        = 0x4971D2F8162B9674;  // (&entity): given up; always right after DeleteEntity
+constexpr UINT64 DeleteEntity         = 0x4CD38C78BD19A497;  // (&entity): removed if the mode owns it, handle zeroed
+constexpr UINT64 ReleaseEntity        = 0x4971D2F8162B9674;  // (&entity): handed back to the game, handle zeroed
 constexpr UINT64 CashBalance          = 0x0C02DABFA3B98176;  // () -> int32: player's money, cents
 constexpr UINT64 TakeCash             = 0x466BC8769CF26A7A;  // (cents): money falls
 constexpr UINT64 GiveCash             = 0xBC3422DC91667621;  // (cents, code 4000 per cow sold / 3000 payout)
@@ -55,11 +55,11 @@ constexpr UINT64 PedIsMounted         = 0x460BC76A0E10655E;  // (ped) -> bool: r
 constexpr UINT64 Native9B53           = 0x9B53BB6E8943AF53;  // (ped, target, 1500, 0, 0): cowboy at a stray
 constexpr UINT64 SetRelationshipGroup = 0xC80A74AC829DDD92;  // (ped, group hash)
 constexpr UINT64 NativeF25D           = 0xF25DF915FA38C5F3;  // (ped, 1, 1): each rustler before arming
-constexpr UINT64 GroundHeightAt       = 0x24FA4267BB8D2431;  // (x, y, 1000.0, &z, 1) -> bool: ground under (x, y)
+constexpr UINT64 GroundHeightAt       = 0x24FA4267BB8D2431;  // (x, y, 1000.0, &z, 1) -> bool: ground under (x, y); 0.0 written on failure
 constexpr UINT64 AttackTarget         = 0xF166E48407BAC484;  // (ped, target, 0, -1): goes for the target
 constexpr UINT64 ClockDay             = 0xDF2FD796C54480A5;  // () -> int32: a different value is a new day
 constexpr UINT64 PlayerIsAiming       = 0x936F967D4BE1CE9D;  // (player index) -> bool
-constexpr UINT64 PlayerAimTarget      = 0xA6817C110B830EAD;  // (player index, &entity) -> bool: target written
+constexpr UINT64 PlayerAimTarget      = 0xA6817C110B830EAD;  // (player index, &slot) -> bool: target written as 64 bits
 constexpr UINT64 Native9587           = 0x9587913B9E772D29;  // (ped, 1): every character right after creation
 constexpr UINT64 SetOutfitPreset      = 0x77FF8D35EEC6BBC4;  // (ped, preset 0 or 1, 0)
 constexpr UINT64 RandomOutfit         = 0x283978A15512B2FE;  // (ped, 1): random outfit variation
@@ -135,7 +135,13 @@ inline bool GroundHeightAt(float x, float y, float* height) {
 inline void AttackTarget(Ped ped, Entity target) { Invoke<void>(NativeHash::AttackTarget, ped, target, 0, -1); }
 inline int32_t ClockDay() { return Invoke<int32_t>(NativeHash::ClockDay); }
 inline bool PlayerIsAiming(int32_t player) { return Invoke<bool>(NativeHash::PlayerIsAiming, player); }
-inline bool PlayerAimTarget(int32_t player, Entity* target) { return Invoke<bool>(NativeHash::PlayerAimTarget, player, target); }
+// The game writes the target as a whole 64-bit slot: it gets a zeroed one, and the handle is its low half.
+inline bool PlayerAimTarget(int32_t player, Entity* target) {
+  uint64_t slot = 0;
+  bool aimed = Invoke<bool>(NativeHash::PlayerAimTarget, player, &slot);
+  if (aimed) *target = static_cast<Entity>(slot);
+  return aimed;
+}
 inline void Native9587(Ped ped) { Invoke<void>(NativeHash::Native9587, ped, 1); }
 inline void SetOutfitPreset(Ped ped, int32_t preset) { Invoke<void>(NativeHash::SetOutfitPreset, ped, preset, 0); }
 inline void RandomOutfit(Ped ped) { Invoke<void>(NativeHash::RandomOutfit, ped, 1); }

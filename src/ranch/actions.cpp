@@ -54,22 +54,25 @@ static void DriveHerdOnPrompts() {
     if (PromptCompleted(*pace.prompt)) DriveHerd(pace.speed);
 }
 
-// The cow is charged only once it stands in the world.
+static const char* const NoMoneyForCow = "Not enough money to buy a Cow!";
+
+// The balance is tested before the cow is brought out and again, by BuyCow, once it stands:
+// the player may have spent money while its model loaded.
 static void BuyOneCow() {
   scriptWait(PromptPauseMs);
   if (CashBalance() < CowPriceCents) {
-    ShowStatusMessage("Not enough money to buy a Cow!");
+    ShowStatusMessage(NoMoneyForCow);
     return;
   }
   Vec3 q = EntityPosition(PlayerCharacter(), 0, 0);
   const Vec3& camp = DistanceSquared(BuyCampA, q) < DistanceSquared(BuyCampB, q) ? BuyCampA : BuyCampB;
   Vec3 spawn = {camp.x + CowSpawnOffset, camp.y + CowSpawnOffset, camp.z};
-  if (!BuyCow(spawn)) {
-    ShowStatusMessage("The cow could not be brought out. No money was taken.");
-    return;
-  }
-  TakeCash(CowPriceCents);
-  ShowStatusMessage("You bought a Cow!");
+  static const char* const outcomes[] = {
+      "You bought a Cow!",                                      // PaidSpawn::Created
+      "The cow could not be brought out. No money was taken.",  // PaidSpawn::NotCreated
+      NoMoneyForCow,                                            // PaidSpawn::NotPaid
+  };
+  ShowStatusMessage(outcomes[static_cast<int>(BuyCow(spawn, CowPriceCents))]);
 }
 
 // The market payment rests on the head count delivered at a sale camp; a sale that delivered
@@ -87,7 +90,7 @@ static void SellHerd() {
   GiveCash(amount, SalePayoutCode);
   AdjustReputation(+1);
   if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
-  HerdList.clear();  // unsold cows stay in the world, no longer the player's herd
+  LetHerdGo();  // unsold cows stay in the world, no longer the player's herd
 }
 
 void UpdatePlayerActions(const Vec3& p) {

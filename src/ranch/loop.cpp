@@ -25,8 +25,11 @@ struct PromptDefinition {
 static void SetUpCampsAndPrompts() {
   const CampBlip camps[] = {
       {"Sell Cows", &SaleCampA}, {"Buy Cows", &BuyCampA}, {"Sell Cows", &SaleCampB}, {"Buy Cows", &BuyCampB}};
-  for (const CampBlip& camp : camps)
-    AddBlipAt(HashOfName("BLIP_STYLE_CAMP"), HashOfName("blip_ambient_herd"), camp.label, camp.position);
+  for (const CampBlip& camp : camps) {
+    Hash style = HashOfName("BLIP_STYLE_CAMP");
+    Hash sprite = HashOfName("blip_ambient_herd");
+    AddBlipAt(style, sprite, camp.label, camp.position);
+  }
 
   const PromptDefinition prompts[] = {
       {&BuyPrompt, "INPUT_CONTEXT_A", "Buy Cows"},
@@ -40,11 +43,12 @@ static void SetUpCampsAndPrompts() {
   for (const PromptDefinition& prompt : prompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
 }
 
-// Step 3: availability and wages, every 5 s of game time.
-static void CowboyUpkeep(int32_t now) {
+// Step 3: availability and wages, then rustlers done with, every 5 s of game time.
+static void Upkeep(int32_t now) {
   if (ElapsedMs(now, LastUpkeepTime) <= UpkeepPeriodMs) return;
   CheckCowboyAvailability();
   PayCowboyWages();
+  ReleaseSpentRustlers();
   LastUpkeepTime = now;
 }
 
@@ -79,7 +83,7 @@ void RanchLoop() {
     int32_t now = GameTimer();
 
     UpdateMarket();                            // 2. the day's price
-    CowboyUpkeep(now);                         // 3. availability, then wages
+    Upkeep(now);                               // 3. availability, wages, rustlers done with
     UpdatePlayerActions(p);                    // 4. prompts: drive, buy, hire, dismiss, sell
     HandleHudKey();                            // 5. U shows or hides the overlay
     if (HerdingActive && !HerdList.empty())    // 6. prune, drive, cowboys, raid roll

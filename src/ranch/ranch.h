@@ -18,7 +18,7 @@ extern int32_t Reputation;    // changed only through AdjustReputation
 extern int32_t HerdingSkill;  // raised by large sales, at most 2
 
 // Game times (ms) at which the slower work last ran. Whole load.
-extern int32_t LastUpkeepTime;       // cowboy availability and wages
+extern int32_t LastUpkeepTime;       // cowboy availability and wages, rustlers done with
 extern int32_t LastHerdUpdateTime;   // herd and cowboy behaviour
 extern int32_t LastRustlerRollTime;  // raid roll
 
@@ -41,6 +41,18 @@ constexpr int32_t ReputationMax = 100;
 
 // Adds the delta to Reputation and keeps it within ReputationMin .. ReputationMax.
 void AdjustReputation(int32_t delta);
+
+// Charges the player when the balance covers the price; otherwise takes nothing and answers false.
+// The mode never takes the balance below zero.
+bool TakePayment(int32_t cents);
+
+// How a purchase that creates characters ended. They are paid for only once they stand in the
+// world, because the player's money can change in the frames their models take to load.
+enum class PaidSpawn {
+  Created = 0,     // created and paid for
+  NotCreated = 1,  // the game did not create all of it; what it did create was deleted, nothing taken
+  NotPaid = 2,     // created, then the balance no longer covered the price: deleted, nothing taken
+};
 
 // Game time elapsed since `since`, as a signed 32-bit difference that survives wrap-around.
 inline int32_t ElapsedMs(int32_t now, int32_t since) {

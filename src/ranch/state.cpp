@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "host/natives.h"
+
 // Whole load: these are the values every load starts from.
 bool HerdingActive = false;
 bool RustlersEnabled = false;
@@ -31,6 +33,12 @@ const Vec3 SaleCampB = {-754.0f, -1291.0f, 43.0f};
 
 void AdjustReputation(int32_t delta) {
   Reputation = std::clamp(Reputation + delta, ReputationMin, ReputationMax);
+}
+
+bool TakePayment(int32_t cents) {
+  if (CashBalance() < cents) return false;
+  TakeCash(cents);
+  return true;
 }
 
 bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq) {

@@ -9,21 +9,30 @@
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
 
+std::vector<Rustler> RustlerList;
+
 constexpr int RustlersPerRaid = 5;
 constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
 constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
 constexpr int32_t RustlerAmmo = 50;
 constexpr int32_t PlayerTargetChancePercent = 50;
 
-// One rustler on his horse at (x, y, z); a rider or horse that was not created gets nothing more.
+// One rustler on his horse at (x, y, z). A rider or horse that was not created gets nothing more:
+// whichever of the two exists stays in the world, handed back to the game at once.
 static void SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, float y, float z) {
   Ped horse = SpawnPed(horseModel, x, y, z, 1);
   Ped rider = SpawnPed(riderModel, x, y, z, 1);
-  if (!EntityExists(horse) || !EntityExists(rider)) return;
+  if (!EntityExists(horse) || !EntityExists(rider)) {
+    ReleaseCharacter(&horse);
+    ReleaseCharacter(&rider);
+    return;
+  }
 
   NativeF25D(rider);
   const char* weapon = RandomIntInRange(0, 1) == 0 ? "WEAPON_REVOLVER_CATTLEMAN" : "WEAPON_REPEATER_CARBINE";
-  GiveWeapon(rider, HashOfName(weapon), RustlerAmmo, 1, 0, HashOfName("ADD_REASON_DEFAULT"));
+  Hash weaponHash = HashOfName(weapon);
+  Hash reason = HashOfName("ADD_REASON_DEFAULT");
+  GiveWeapon(rider, weaponHash, RustlerAmmo, 1, 0, reason);
   RandomizeOutfit(rider);
   RandomizeOutfit(horse);
   ApplyShopItem(horse, HashOfName("HORSE_EQUIPMENT_CHARRO_01_IMPROVED_NEW_SADDLE_000"));
@@ -33,6 +42,7 @@ static void SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, 
   if (RandomIntInRange(0, 100) >= PlayerTargetChancePercent)
     target = HerdList[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(HerdList.size()) - 1))];
   AttackTarget(rider, target);
+  RustlerList.push_back({rider, horse});
 }
 
 static void ReadyCowboysToFight() {
@@ -54,8 +64,8 @@ void RustlerRaid(Ped player) {
     float bearing = static_cast<float>(i) * BearingStep;
     float x = p.x + CosF(bearing) * distance;
     float y = p.y + SinF(bearing) * distance;
-    float z = p.z;  // kept when the ground query fails
-    GroundHeightAt(x, y, &z);
+    float z = 0.0f;
+    if (!GroundHeightAt(x, y, &z)) z = p.z;  // the game writes 0.0 when it cannot find the ground
 
     Hash riderModel = HashOfName("A_M_M_RANCHER_01");
     Hash horseModel = HashOfName("A_C_HORSE_KENTUCKYSADDLE_BLACK");
@@ -71,4 +81,24 @@ void RustlerRaid(Ped player) {
 
   ShowStatusMessage("Rustlers Spotted! They are coming for you and your herd!");
   ReadyCowboysToFight();
+}
+
+static bool OutOfTheFight(const Rustler& rustler, const Vec3& p) {
+  if (!IsAlive(rustler.Rider)) return true;
+  return DistanceSquared(EntityPosition(rustler.Rider, 0, 0), p) > RustlerReleaseDistance * RustlerReleaseDistance;
+}
+
+void ReleaseSpentRustlers() {
+  if (RustlerList.empty()) return;
+  Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);
+  for (size_t i = 0; i < RustlerList.size();) {
+    Rustler& rustler = RustlerList[i];
+    if (!OutOfTheFight(rustler, p)) {
+      ++i;
+      continue;
+    }
+    ReleaseCharacter(&rustler.Rider);
+    ReleaseCharacter(&rustler.Horse);
+    RustlerList.erase(RustlerList.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }

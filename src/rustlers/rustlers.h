@@ -1,8 +1,27 @@
 // Rustler raids on the player and the herd.
 #pragma once
 
+#include <vector>
+
 #include "host/types.h"
+
+// One rustler of a raid and his horse, kept until he is out of the fight.
+struct Rustler {
+  Ped Rider;
+  Ped Horse;
+};
+
+// Whole load: the rustlers still in a fight, in the order they rode in.
+extern std::vector<Rustler> RustlerList;
+
+// A rustler is out of the fight once he is dead or gone, or the player is this far from him.
+// Raids ride in from 200 m at most, so every new rustler starts within it.
+constexpr float RustlerReleaseDistance = 250.0f;  // metres
 
 // Five mounted, armed rustlers ride in from a ring 180 to 200 m about the player; does nothing
 // while raids are switched off or the herd is empty.
 void RustlerRaid(Ped player);
+
+// Hands every rustler out of the fight, and his horse, back to the game and drops them from
+// RustlerList.
+void ReleaseSpentRustlers();
