@@ -249,7 +249,7 @@ struct SIM_API World {
 
   // The world's own people and animals, standing in a town far from the camps; they fill part of
   // the pool for the whole run.
-  static const int AmbientCount = 40;
+  static constexpr int AmbientCount = 40;
 
  private:
   void AddAmbientPopulation();

@@ -109,6 +109,10 @@ TEST_F(HireTest, HireAtTheCampSeatsAnEquippedRiderOnASaddledHorseForTheFee) {
       riderCreated = i;
   EXPECT_LT(saddle, riderCreated);
   EXPECT_LT(IndexOfCall(d(), "RandomOutfit", rider.handle), IndexOfCall(d(), "PutOnMount", rider.handle));
+  // Each weapon is hashed before its add reason.
+  EXPECT_EQ(HashedNames(d(), {"WEAPON_LASSO", "WEAPON_REVOLVER_CATTLEMAN", "ADD_REASON_DEFAULT"}),
+            (std::vector<std::string>{"WEAPON_LASSO", "ADD_REASON_DEFAULT", "WEAPON_REVOLVER_CATTLEMAN",
+                                      "ADD_REASON_DEFAULT"}));
   for (const char* model : {"A_C_HORSE_KENTUCKYSADDLE_GREY", "A_M_M_RANCHER_01"}) {
     const sim::ModelState& m = d().world().models[H(model)];
     EXPECT_GE(m.releases, 1) << model;

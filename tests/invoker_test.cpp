@@ -113,6 +113,21 @@ TEST_F(InvokerTest, GameStringKeepsAllSixtyFourBits) {
 
 // Every typed native once; the simulator checks hash, arity and the constant arguments against
 // its own table, so a slip on either side shows as a violation or a missing name.
+// The game writes the aim target as a whole 64-bit slot (junk above the handle here): the typed
+// native reads the handle from its low half and nothing beside the caller's handle is touched.
+TEST_F(InvokerTest, AimTargetIsWrittenAsAWholeSlotAndReadFromItsLowHalf) {
+  struct {
+    Entity target;
+    uint32_t beside;
+  } locals = {0, 0x5A5A5A5Au};
+  driver().AimAt(0x1234);
+  bool aimed = false;
+  Calls([&] { aimed = PlayerAimTarget(PlayerIndex(), &locals.target); });
+  EXPECT_TRUE(aimed);
+  EXPECT_EQ(locals.target, 0x1234u);
+  EXPECT_EQ(locals.beside, 0x5A5A5A5Au);
+}
+
 TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   auto calls = Calls([] {
     Hash cow = HashOfName("A_C_COW");

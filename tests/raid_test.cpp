@@ -152,6 +152,14 @@ TEST_F(RaidTest, FiveRustlersRingThePlayerArmedMountedAndSentAtHimOrOneCow) {
     EXPECT_EQ(rider.task.targetEntity, target);
   }
 
+  // Each rustler's weapon is hashed before its add reason.
+  std::vector<std::string> weapons;
+  for (const RustlerDraws& r : draws) {
+    weapons.push_back(r.weapon == 0 ? Revolver : Carbine);
+    weapons.push_back("ADD_REASON_DEFAULT");
+  }
+  EXPECT_EQ(HashedNames(d(), {Revolver, Carbine, "ADD_REASON_DEFAULT"}), weapons);
+
   // The two models are asked for, waited for and given back once per rustler.
   EXPECT_EQ(d().world().models[H(RiderModel)].releases, 5);
   EXPECT_EQ(d().world().models[H(HorseModel)].releases, 5);

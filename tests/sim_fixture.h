@@ -23,6 +23,19 @@ inline float SlotFloat(uint64_t slot) {
 }
 inline int32_t SlotInt(uint64_t slot) { return static_cast<int32_t>(static_cast<uint32_t>(slot)); }
 
+// The names the script hashed, in the order it asked, that are among `wanted`; read from the call
+// log (the names are the plug-in's own texts, still loaded).
+inline std::vector<std::string> HashedNames(const sim::Driver& d, const std::vector<std::string>& wanted) {
+  std::vector<std::string> out;
+  for (const sim::CallRecord& c : d.CallLog()) {
+    if (c.name != "HashOfName" || c.args[0] == 0) continue;
+    std::string name = reinterpret_cast<const char*>(static_cast<uintptr_t>(c.args[0]));
+    for (const std::string& w : wanted)
+      if (name == w) out.push_back(name);
+  }
+  return out;
+}
+
 class SimTest : public ::testing::Test {
  protected:
   SimTest() { options.junkHighBits = true; }  // results read only where the rules say

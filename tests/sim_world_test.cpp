@@ -155,6 +155,114 @@ TEST_F(WorldTest, DeleteAndRemoveZeroTheStoredHandle) {
   EXPECT_EQ(driver().world().blips.at(kept).name, "cow");
 }
 
+// The script owns what it creates until it deletes it or hands it back; ReleaseEntity zeroes the
+// handle; DeleteEntity acts only on what the script owns and is a violation on anything else.
+TEST_F(WorldTest, ScriptOwnsWhatItCreatesUntilItDeletesOrHandsItBack) {
+  uint32_t kept = Spawn("A_C_COW", 0, 0), released = Spawn("A_C_COW", 1, 0), deleted = Spawn("A_C_COW", 2, 0);
+  Entity r = released, del = deleted, again = released;
+  driver().RunScript([&] {
+    ReleaseEntity(&r);
+    DeleteEntity(&del);
+    DeleteEntity(&again);  // handed back already: not the script's to delete
+  }, 10);
+  EXPECT_EQ(r, 0u);
+  EXPECT_EQ(del, 0u);
+  EXPECT_EQ(again, released) << "nothing done, the handle left as it was";
+  EXPECT_TRUE(driver().world().Exists(released));
+  EXPECT_FALSE(driver().world().Exists(deleted));
+  std::vector<const sim::Character*> owned = driver().OwnedCharacters();
+  ASSERT_EQ(owned.size(), 1u);
+  EXPECT_EQ(owned[0]->handle, kept);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("not a character the script owns"), std::string::npos);
+  driver().host().violations.clear();
+}
+
+// A handle that no longer resolves: not there, dead, at the origin.
+TEST_F(WorldTest, StaleHandleIsGoneDeadAndAtTheOrigin) {
+  uint32_t cow = Spawn("A_C_COW", 5, 6);
+  driver().Vanish(cow);
+  bool exists = true, dead = false;
+  Vec3 at = {1, 1, 1};
+  driver().RunScript([&] {
+    exists = EntityExists(cow);
+    dead = EntityIsDead(cow);
+    at = EntityPosition(cow, 0, 0);
+  }, 10);
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(dead);
+  EXPECT_EQ(at.x, 0.0f);
+  EXPECT_EQ(at.y, 0.0f);
+  EXPECT_EQ(at.z, 0.0f);
+}
+
+// The game clears away characters handed back: the dead a minute after death or release, whichever
+// is later; the living once 300 m from the player. It never clears the script's own nor its own
+// population.
+TEST_F(WorldTest, GameClearsAwayCharactersHandedBackByItsOwnRules) {
+  driver().SetPlayerPosition(0, 0);
+  uint32_t body = Spawn("A_C_COW", 10, 0), near = Spawn("A_C_COW", 200, 0), owned = Spawn("A_C_COW", 1000, 0);
+  driver().world().gameTimeMs = 100000;
+  driver().Kill(body);
+  driver().RunFor(30000);  // dead for 30 s when handed back
+  driver().RunScript([&] {
+    Entity b = body, n = near;
+    ReleaseEntity(&b);
+    ReleaseEntity(&n);
+  }, 10);
+  driver().RunFor(59000);
+  EXPECT_TRUE(driver().world().Exists(body)) << "a minute from its release, not from its death";
+  driver().RunFor(1500);
+  EXPECT_FALSE(driver().world().Exists(body));
+  EXPECT_TRUE(driver().world().Exists(near));
+  EXPECT_TRUE(driver().world().Exists(owned)) << "the script's own are never cleared away";
+  driver().SetPlayerPosition(-101, 0);  // 301 m from it
+  driver().RunFrames(1);
+  EXPECT_FALSE(driver().world().Exists(near));
+  EXPECT_EQ(driver().CharactersInPool(), sim::World::AmbientCount + 1) << "the world's own stay";
+}
+
+// At most 110 characters besides the player, the world's own among them: then CreateCharacter
+// answers 0 until one goes.
+TEST_F(WorldTest, CreationFailsWhileTheCharacterPoolIsFull) {
+  EXPECT_EQ(driver().CharactersInPool(), sim::World::AmbientCount);
+  for (int i = sim::World::AmbientCount; i < 109; ++i) Spawn("A_C_COW", 0, 0);
+  std::vector<Ped> made;
+  driver().RunScript([&] {
+    Hash m = HashOfName("A_C_COW");
+    RequestModel(m, 1);
+    while (!ModelIsLoaded(m)) scriptWait(0);
+    made.push_back(CreateCharacter(m, 0, 0, 0));
+    made.push_back(CreateCharacter(m, 0, 0, 0));
+    Entity first = made[0];
+    DeleteEntity(&first);
+    made.push_back(CreateCharacter(m, 0, 0, 0));
+  }, 10);
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_NE(made[0], 0u) << "the 110th";
+  EXPECT_EQ(made[1], 0u) << "the pool is full";
+  EXPECT_NE(made[2], 0u) << "a place came free";
+}
+
+// A test can have the player spend money while the script waits for a model.
+TEST_F(WorldTest, MoneyCanChangeWhileAModelLoads) {
+  driver().SetCash(5000);
+  driver().SetModelLoadFrames(2);
+  driver().SetCashDuringNextModelLoad(1200);
+  int32_t before = 0, after = 0;
+  driver().RunScript([&] {
+    Hash m = HashOfName("A_C_COW");
+    before = CashBalance();
+    RequestModel(m, 0);
+    while (!ModelIsLoaded(m)) scriptWait(0);
+    after = CashBalance();
+  }, 10);
+  EXPECT_EQ(before, 5000);
+  EXPECT_EQ(after, 1200);
+  EXPECT_EQ(driver().Ledger().back().kind, "set");
+  EXPECT_EQ(driver().Ledger().back().delta, -3800);
+}
+
 TEST_F(WorldTest, CreationFailsOnDemand) {
   driver().FailNextCreations(1);
   std::vector<Ped> made;

@@ -301,6 +301,11 @@ TEST_F(TextTest, FourCampBlipsStandAtTheCampsEachFollowedByTheMapSetting) {
   const std::vector<std::string> one = {"AddBlipAtCoords", "SetBlipSprite", "SetBlipLabel", "Native4426"};
   ASSERT_EQ(calls.size(), 4 * one.size());
   for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], one[k % one.size()]) << "call " << k;
+
+  // Each blip's style is hashed before its sprite, whatever order a compiler evaluates arguments in.
+  std::vector<std::string> names = HashedNames(d(), {"BLIP_STYLE_CAMP", "blip_ambient_herd"});
+  ASSERT_EQ(names.size(), 8u);
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], k % 2 == 0 ? "BLIP_STYLE_CAMP" : "blip_ambient_herd") << k;
 }
 
 }  // namespace
