@@ -18,6 +18,12 @@ constexpr int32_t PerHeadCode = 4000;
 constexpr int32_t MarketCode = 3000;
 
 const char* const HerdingLine = "ToggleHud (U) Herding (K): ";
+
+// The mode hands a rustler back once he is dead or the player is 250 m from him, at its upkeep
+// every 5 s: until then he and his horse are still in the fight. The slack allows for the riding
+// done between two upkeeps.
+constexpr float RustlerFightReach = 250.0f + 100.0f;  // metres
+constexpr int64_t UpkeepGraceMs = 5100;
 const char* const RaidMessage = "Rustlers Spotted!";
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -166,6 +172,38 @@ void SummariseLedger(const sim::Driver& d, Summary& s) {
   s.endCash = d.Cash();
 }
 
+bool StillInTheFight(const sim::Driver& d, const sim::Character& rustler) {
+  if (!rustler.alive) return d.GameTime() - rustler.diedAtMs <= UpkeepGraceMs;
+  sim::Pos p = d.world().PositionOf(rustler), q = d.PlayerPosition();
+  return PlanarDistance(p.x, p.y, q.x, q.y) <= RustlerFightReach;
+}
+
+// Nothing may be owned beyond the herd and the roster the overlay shows and the rustlers still in
+// the fight: anything else is a character the mode let go without handing it back.
+void CheckOwnership(const sim::Driver& d, const Watch& w, Run& run) {
+  Summary& s = run.summary;
+  for (const sim::Character* c : d.OwnedCharacters()) {
+    switch (d.world().RoleOf(*c)) {
+      case sim::Role::Cow: ++s.ownedCows; break;
+      case sim::Role::Cowboy: case sim::Role::CowboyHorse: ++s.ownedCowboys; break;
+      case sim::Role::Rustler: case sim::Role::RustlerHorse: ++s.ownedRustlers; break;
+      default: ++s.ownedOther; break;
+    }
+  }
+  int inTheFight = 0;
+  for (const auto& entry : d.world().characters) {
+    const sim::Character& c = entry.second;
+    if (c.exists && d.world().RoleOf(c) == sim::Role::Rustler && StillInTheFight(d, c)) ++inTheFight;
+  }
+  int herd = std::atoi(w.herdSize.c_str());
+  int hired = HudNumber(d, "Cowboys hired: ");
+  run.Expect(d, s.ownedCows <= herd, "the mode owns no cow beyond its herd of " + std::to_string(herd));
+  run.Expect(d, s.ownedCowboys <= 2 * hired, "the mode owns no rider or horse beyond its " + std::to_string(hired) + " cowboys");
+  run.Expect(d, s.ownedRustlers <= 2 * inTheFight,
+             "the mode owns no rustler or horse beyond the " + std::to_string(inTheFight) + " rustlers still in the fight");
+  run.Expect(d, s.ownedOther == 0, "the mode owns nothing else");
+}
+
 }  // namespace
 
 void Run::Note(const sim::Driver& d, const std::string& text) {
@@ -211,6 +249,7 @@ void Play(const Scenario& s, sim::Driver& d, Run& run) {
   SummariseLedger(d, run.summary);
   run.summary.reputation = w.reputation;
   run.summary.herdingSkill = w.herdingSkill;
+  CheckOwnership(d, w, run);
   for (const std::string& v : d.Violations()) run.Expect(d, false, "contract violation: " + v);
 }
 

@@ -36,6 +36,9 @@ struct Summary {
   int wagePasses = 0, raids = 0, cowboysGone = 0;
   std::vector<CowboySeen> cowboysHired;
   std::string reputation, herdingSkill;  // as the overlay last showed them; empty if never shown
+  // Characters the mode still owned at the end (created, neither deleted nor handed back), by what
+  // they are; every one must be explained by the herd, the roster or a rustler still in the fight.
+  int ownedCows = 0, ownedCowboys = 0, ownedRustlers = 0, ownedOther = 0;  // cowboys and rustlers: riders and horses
 
   int32_t EarnedAtSale() const { return earnedPerHead + earnedFromMarket; }
 };

@@ -213,6 +213,11 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
   std::printf("  wages            %s in %d pass%s\n", scenarios::Money(s.spentOnWages).c_str(), s.wagePasses,
               s.wagePasses == 1 ? "" : "es");
   std::printf("  raids            %d\n", s.raids);
+  std::printf("  still the mode's %d characters: %d cows, %d cowboys' riders and horses, %d rustlers and horses",
+              s.ownedCows + s.ownedCowboys + s.ownedRustlers + s.ownedOther, s.ownedCows, s.ownedCowboys,
+              s.ownedRustlers);
+  if (s.ownedOther != 0) std::printf(", %d others", s.ownedOther);
+  std::printf("\n");
   std::printf("  money            %s at the start - %s cows - %s hires - %s wages + %s sale", 
               scenarios::Money(s.startCash).c_str(), scenarios::Money(s.spentOnCows).c_str(),
               scenarios::Money(s.spentOnHires).c_str(), scenarios::Money(s.spentOnWages).c_str(),
