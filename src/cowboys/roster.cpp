@@ -37,8 +37,8 @@ void AddCowboyBlip(Ped rider) {
   CowboyBlipList.push_back(blip);
 }
 
-// A hire needs both horse and rider; both stand when this is called. The fee is tested and
-// charged with no frame between, after the models' waits.
+// A hire needs both horse and rider. Called right after their creation, once the models' waits
+// are over, so no frame passes between the test of the balance and the charge.
 static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
   if (!EntityExists(cowboy.Horse) || !EntityExists(cowboy.Rider)) return PaidSpawn::NotCreated;
   return TakePayment(feeCents) ? PaidSpawn::Created : PaidSpawn::NotPaid;
