@@ -28,22 +28,6 @@ const char* const RaidMessage = "Rustlers Spotted!";
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-// The cowboy lines of the overlay: "  Name (Skill:N WORKING)", one per cowboy whose rider exists.
-std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d) {
-  std::vector<CowboySeen> out;
-  const std::string skillMark = " (Skill:";
-  for (const sim::ScreenText& t : d.Texts()) {
-    if (!StartsWith(t.text, "  ")) continue;
-    std::size_t at = t.text.find(skillMark);
-    if (at == std::string::npos) continue;
-    CowboySeen c;
-    c.name = t.text.substr(2, at - 2);
-    c.skill = std::atoi(t.text.c_str() + at + skillMark.size());
-    out.push_back(c);
-  }
-  return out;
-}
-
 bool SameCowboy(const CowboySeen& a, const CowboySeen& b) { return a.name == b.name && a.skill == b.skill; }
 
 // Those of `a` not matched one for one in `b`.
@@ -140,35 +124,21 @@ void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
   if (!line.empty()) run.Note(d, line);
 }
 
-// Sorts every change of the ledger: the cash set before anything else is the start, a take of
-// the cow price a cow, of the hire price a hire, any other take a wage pass (wages are cents a
-// cowboy), and the sale's two kinds of payment by their codes.
 void SummariseLedger(const sim::Driver& d, Summary& s) {
-  bool started = false;
-  for (const sim::LedgerEntry& e : d.Ledger()) {
-    if (!started && e.kind == "set") {
-      s.startCash = e.balance;
-      continue;
-    }
-    started = true;
-    if (e.kind == "take" && e.delta == -CowPriceCents) {
-      ++s.cowsBought;
-      s.spentOnCows -= e.delta;
-    } else if (e.kind == "take" && e.delta == -HirePriceCents) {
-      s.spentOnHires -= e.delta;
-    } else if (e.kind == "take") {
-      ++s.wagePasses;
-      s.spentOnWages -= e.delta;
-    } else if (e.kind == "give" && e.code == PerHeadCode) {
-      ++s.cowsSold;
-      s.earnedPerHead += e.delta;
-    } else if (e.kind == "give" && e.code == MarketCode) {
-      s.earnedFromMarket += e.delta;
-    } else {
-      s.otherChanges += e.delta;
+  const std::vector<MoneyChange> kinds = SortLedger(d.Ledger());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const sim::LedgerEntry& e = d.Ledger()[i];
+    switch (kinds[i]) {
+      case MoneyChange::Start: s.startCash = e.balance; break;
+      case MoneyChange::Cow: ++s.cowsBought; s.spentOnCows -= e.delta; break;
+      case MoneyChange::Hire: s.spentOnHires -= e.delta; break;
+      case MoneyChange::Wages: ++s.wagePasses; s.spentOnWages -= e.delta; break;
+      case MoneyChange::PerHead: ++s.cowsSold; s.earnedPerHead += e.delta; break;
+      case MoneyChange::Market: s.earnedFromMarket += e.delta; break;
+      case MoneyChange::Other: s.otherChanges += e.delta; break;
     }
   }
-  if (!started && d.Ledger().empty()) s.startCash = d.Cash();
+  if (d.Ledger().empty()) s.startCash = d.Cash();
   s.endCash = d.Cash();
 }
 
@@ -223,6 +193,42 @@ const Scenario* FindScenario(const std::string& name) {
   for (const Scenario& s : Catalogue())
     if (name == s.name) return &s;
   return nullptr;
+}
+
+// The cowboy lines of the overlay: "  Name (Skill:N WORKING)", one per cowboy whose rider exists.
+std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d) {
+  std::vector<CowboySeen> out;
+  const std::string skillMark = " (Skill:";
+  for (const sim::ScreenText& t : d.Texts()) {
+    if (!StartsWith(t.text, "  ")) continue;
+    std::size_t at = t.text.find(skillMark);
+    if (at == std::string::npos) continue;
+    CowboySeen c;
+    c.name = t.text.substr(2, at - 2);
+    c.skill = std::atoi(t.text.c_str() + at + skillMark.size());
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger) {
+  std::vector<MoneyChange> kinds;
+  bool started = false;
+  for (const sim::LedgerEntry& e : ledger) {
+    MoneyChange k = MoneyChange::Other;
+    if (!started && e.kind == "set") {
+      k = MoneyChange::Start;
+    } else if (e.kind == "take") {
+      k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -HirePriceCents ? MoneyChange::Hire : MoneyChange::Wages;
+    } else if (e.kind == "give" && e.code == PerHeadCode) {
+      k = MoneyChange::PerHead;
+    } else if (e.kind == "give" && e.code == MarketCode) {
+      k = MoneyChange::Market;
+    }
+    started = started || k != MoneyChange::Start;
+    kinds.push_back(k);
+  }
+  return kinds;
 }
 
 sim::DriverOptions OptionsFor(uint64_t seed) {

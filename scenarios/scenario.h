@@ -111,6 +111,15 @@ struct HerdView {
 HerdView LookAtHerd(const sim::Driver& d);
 float PlanarDistance(float ax, float ay, float bx, float by);
 
+// The cowboys the overlay lists, in its order (the roster's), with the skill it shows.
+std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d);
+
+// What each change of the ledger was for, in ledger order: the cash set before anything else is
+// the start, a take of the cow price a cow, of the hire price a hire, any other take a wage pass
+// (wages are cents a cowboy), and the sale's two kinds of payment by their codes.
+enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, Other };
+std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger);
+
 // Buys cows with "Buy Cows", or hires cowboys with "Hire Cowboy", one at a time, each waiting
 // until the overlay counts it; the player must stand at a buy camp.
 bool BuyCows(sim::Driver& d, Run& run, int cows);

@@ -19,6 +19,7 @@
 #endif
 
 #include "driver.h"
+#include "recorder.h"
 #include "scenario.h"
 
 namespace {
@@ -46,6 +47,10 @@ const char* const Help =
     "  --trace FILE      write one JSON object per second of game time to FILE, a line each: every\n"
     "                    character with its role and position, the blips, the prompts shown, the\n"
     "                    texts on screen (overlay and status line) and the money in cents\n"
+    "  --replay FILE     write the run to FILE as one web page that plays it back: the map with the\n"
+    "                    herd, riders and camps, the overlay, status line and prompts, the money\n"
+    "                    over time and the timeline; open it in any browser, no network needed.\n"
+    "                    FILE#t=MM:SS opens it paused at that game time\n"
     "  --plugin PATH     the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-sim)\n"
     "  --help            show this text\n"
     "\n"
@@ -62,6 +67,7 @@ struct Options {
   double minutes = 0;  // 0: the scenario's own length
   int fps = 30;
   std::string tracePath, pluginPath;
+  std::string replayPath;
 };
 
 // Reasons for exit status 2, said once in the program's voice.
@@ -114,6 +120,12 @@ std::string SetTrace(const std::string& path, Options& o) {
   return "";
 }
 
+std::string SetReplay(const std::string& path, Options& o) {
+  if (path.empty()) return "--replay needs a file name";
+  o.replayPath = path;
+  return "";
+}
+
 std::string SetPlugin(const std::string& path, Options& o) {
   if (path.empty()) return "--plugin needs a path";
   o.pluginPath = path;
@@ -128,6 +140,7 @@ struct ValueOption {
 const ValueOption ValueOptions[] = {
     {"--scenario", SetScenario}, {"--seed", SetSeed},   {"--minutes", SetMinutes},
     {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
+    {"--replay", SetReplay},
 };
 
 struct FlagOption {
@@ -271,6 +284,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Opened before the run, so that a path that cannot be written is told at once.
+  std::FILE* replayFile = nullptr;
+  if (!o.replayPath.empty()) {
+    replayFile = std::fopen(o.replayPath.c_str(), "wb");
+    if (replayFile == nullptr) {
+      std::fprintf(stderr, "drover-sim: cannot write the replay to %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
+      if (trace != nullptr) std::fclose(trace);
+      return 2;
+    }
+  }
+
   sim::DriverOptions options = scenarios::OptionsFor(o.seedGiven ? o.seed : scenario->defaultSeed);
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
@@ -278,6 +302,7 @@ int main(int argc, char** argv) {
   if (!d.Load()) {
     std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
     if (trace != nullptr) std::fclose(trace);
+    if (replayFile != nullptr) std::fclose(replayFile);
     return 1;
   }
 
@@ -285,6 +310,13 @@ int main(int argc, char** argv) {
   run.lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
   if (o.idle && run.lengthMs == 0) run.lengthMs = idle.defaultLengthMs;
   run.onEvent = PrintEvent;
+  replay::Recorder recorder;
+  if (replayFile != nullptr) {
+    run.onEvent = [&](const scenarios::Run::Event& e) {
+      PrintEvent(e);
+      recorder.Event(e);
+    };
+  }
   std::printf("scenario %s, seed %llu, %d frames a second: %s\n", scenario->name,
               static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
 
@@ -295,6 +327,7 @@ int main(int argc, char** argv) {
   int64_t nextSampleMs = 0;
   bool progressShown = false;
   run.onFrame = [&](sim::Driver& dr) {
+    if (replayFile != nullptr) recorder.Frame(dr);
     if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
       std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
       nextSampleMs = dr.GameTime() - dr.GameTime() % 1000 + 1000;
@@ -318,6 +351,18 @@ int main(int argc, char** argv) {
   if (trace != nullptr && std::fclose(trace) != 0) {
     std::fprintf(stderr, "drover-sim: cannot finish the trace %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
     return 1;
+  }
+
+  if (replayFile != nullptr) {
+    char about[160];
+    std::snprintf(about, sizeof about, "seed %llu, %d frames a second: %s", static_cast<unsigned long long>(options.seed),
+                  o.fps, scenario->summary);
+    std::string page = recorder.Page(d, run, std::string("Drover replay: ") + scenario->name, about);
+    bool written = std::fwrite(page.data(), 1, page.size(), replayFile) == page.size();
+    if (std::fclose(replayFile) != 0 || !written) {
+      std::fprintf(stderr, "drover-sim: cannot finish the replay %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
+      return 1;
+    }
   }
 
   PrintSummary(run, d);

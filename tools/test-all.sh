@@ -2,6 +2,8 @@
 # Builds every target and runs every test: the host suite, the same suite under AddressSanitizer
 # and UndefinedBehaviorSanitizer, and Drover.asi cross-built with MinGW-w64 and tested under Wine.
 # Installs MinGW-w64, Wine and GoogleTest with apt-get first when they are missing (needs root).
+# The replay page is tested in headless Chromium (Debian's chromium, driven by playwright-core
+# from npm, fetched with npm ci).
 set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +15,8 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
 [[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
   as_root=()
   if [[ $(id -u) -ne 0 ]]; then
@@ -43,6 +47,10 @@ for preset in host asan; do
   step "$preset: build" cmake --build --preset "$preset" -j2
   step "$preset: tests" ctest --preset "$preset"
 done
+
+step "host: browser test tools (npm ci)" npm ci --no-audit --no-fund
+step "host: replay pages in headless Chromium" \
+  node tests/replay/browser_test.mjs build/host/bin/drover-sim build/host/replay-test
 
 step "windows: configure" cmake --preset windows
 step "windows: build" cmake --build --preset windows -j2
