@@ -277,6 +277,12 @@ std::size_t Driver::LiveGlobalBlocks() const {
   return n;
 }
 
+std::string Driver::JsonString(const std::string& s) {
+  std::string out;
+  AppendJsonString(out, s);
+  return out;
+}
+
 std::string Driver::SnapshotJson() const {
   const World& w = world();
   std::string s = "{\"frame\":" + std::to_string(w.frame) +

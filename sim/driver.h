@@ -170,6 +170,7 @@ class SIM_API Driver {
   std::string ClipboardText() const;
   std::size_t LiveGlobalBlocks() const;  // blocks allocated, not freed, not owned by the clipboard
   std::string SnapshotJson() const;      // one line describing the frame
+  static std::string JsonString(const std::string& s);  // s as a JSON string, quotes included
 
   World& world() { return host_->world; }
   const World& world() const { return host_->world; }

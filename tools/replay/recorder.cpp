@@ -21,31 +21,7 @@ const StatusMark StatusMarks[] = {
     {"left due to unpaid wages", "desertion"},
 };
 
-// A JSON string that is also safe inside an HTML script element: '<', '>' and '&' are escaped
-// too, so no text of the run can close the element or open a comment.
-void AppendString(std::string& out, const std::string& s) {
-  out += '"';
-  for (char ch : s) {
-    unsigned char u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20 || ch == '<' || ch == '>' || ch == '&') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
-
-std::string Str(const std::string& s) {
-  std::string out;
-  AppendString(out, s);
-  return out;
-}
+std::string Str(const std::string& s) { return sim::Driver::JsonString(s); }
 
 std::string Fixed(double v, int decimals) {
   char buf[48];
@@ -236,6 +212,27 @@ std::string Recorder::Page(const sim::Driver& d, const scenarios::Run& run, cons
   return FillPage(title, s);
 }
 
+namespace {
+
+// The run's data made safe to stand inside the page's script element: '<', '>' and '&' occur in
+// JSON only within strings, where their escapes read the same, so no text of the run can end the
+// element or open markup.
+std::string ScriptSafe(const std::string& json) {
+  std::string out;
+  out.reserve(json.size());
+  for (char ch : json) {
+    switch (ch) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string FillPage(const std::string& title, const std::string& dataJson) {
   std::string escapedTitle;
   for (char ch : title) {
@@ -247,9 +244,10 @@ std::string FillPage(const std::string& title, const std::string& dataJson) {
       default: escapedTitle += ch;
     }
   }
+  const std::string data = ScriptSafe(dataJson);
   std::string page = PageTemplate();
   const std::pair<std::string, const std::string*> markers[] = {{"@REPLAY_TITLE@", &escapedTitle},
-                                                                {"@REPLAY_DATA@", &dataJson}};
+                                                                {"@REPLAY_DATA@", &data}};
   for (const auto& m : markers) {
     std::size_t at = 0;
     while ((at = page.find(m.first, at)) != std::string::npos) {

@@ -55,7 +55,8 @@ class Recorder {
   std::vector<scenarios::Run::Event> timeline_;
 };
 
-// The page with `dataJson` inlined; the template's markers are replaced.
+// The page with `dataJson` inlined, made safe to stand in a script element; the template's markers
+// are replaced.
 std::string FillPage(const std::string& title, const std::string& dataJson);
 
 }  // namespace replay
