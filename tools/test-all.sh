@@ -57,6 +57,8 @@ step "windows: build" cmake --build --preset windows -j2
 step "windows: tests under Wine" ctest --test-dir build/windows --output-on-failure -j2
 step "windows: scenarios play the same as on the host" \
   bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe
+step "windows: the replay page is the same as on the host" \
+  bash tools/replay/compare-targets.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe build/windows/replay
 
 trap - ERR
 echo "test-all: every test passed in $((SECONDS - started)) s"

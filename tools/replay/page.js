@@ -283,7 +283,8 @@
       g.globalAlpha = 1;
     }
 
-    const blipIndex = lastAt(data.blips, t), blips = blipIndex >= 0 ? data.blips[blipIndex][1] : [];
+    // Before the first frame the camps' blips are shown as the first frame placed them.
+    const blipIndex = Math.max(0, lastAt(data.blips, t)), blips = data.blips.length ? data.blips[blipIndex][1] : [];
     drawCamps(g, size, blips);
 
     const order = ["cow_dead", "cowboy_horse", "rustler_horse", "cow", "stray", "cowboy", "rustler", "player"];
