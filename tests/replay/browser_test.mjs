@@ -143,6 +143,22 @@ try {
   const after = await shown(page, "time");
   check(after > "02:01.000", `playing moves the clock on (02:01.000 became ${after})`);
 
+  // Space toggles once even with the play button focused; clicking the timeline or the chart goes there.
+  await page.focus("#play");
+  await page.keyboard.press("Space");
+  check(await page.getAttribute("#play", "data-action") === "pause", "space on the focused play button plays");
+  await page.keyboard.press("Space");
+  check(await page.getAttribute("#play", "data-action") === "play", "space again pauses");
+  const wages = drive.events.findIndex((e) => e.ms > 300000 && e.money);
+  await page.locator("#timeline li").nth(wages).click();
+  check(await shown(page, "time") === clock(drive.events[wages].ms), "a click on the timeline goes to its moment");
+  check(await shown(page, "money") === drive.events[wages].money, "and shows the money it noted");
+  const chart = await page.locator("#chart").boundingBox();
+  await page.mouse.click(chart.x + chart.width / 2, chart.y + chart.height / 2);
+  const half = (await shown(page, "time")).split(/[:.]/).map(Number);
+  const clicked = half[0] * 60000 + half[1] * 1000 + half[2], length = sale.ms;
+  check(clicked > 0.4 * length && clicked < 0.6 * length, `a click mid-chart goes mid-run (${clock(clicked)})`);
+
   // A picture of the page: not blank.
   await page.evaluate(() => { location.hash = "#t=04:00.000"; });
   await page.waitForFunction(() => document.querySelector('[data-field="time"]').textContent === "04:00.000");
