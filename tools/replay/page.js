@@ -23,6 +23,7 @@
     centre:        { colour: "#6b3f1f", label: "herd's centre" },
     blip:          { colour: "#d4a017", label: "blip" },
     camp:          { colour: "#2e7d32", label: "camp" },
+    other:         { colour: "#8c8c8c", label: "other character" },
   };
   // How near the player must be for a camp's prompt, by the camp's blip label.
   const CampReachM = { "Buy Cows": 5, "Sell Cows": 40 };
@@ -86,7 +87,7 @@
     for (const c of shown) if (c.tr.role === "cow" && !c.dead) { cx += c.x; cy += c.y; cows++; }
     const centre = cows ? { x: cx / cows, y: cy / cows } : null;
     for (const c of shown) {
-      c.look = c.tr.role;
+      c.look = Looks[c.tr.role] ? c.tr.role : "other";
       if (c.tr.role === "cow") {
         if (c.dead) c.look = "cow_dead";
         else if (centre && Math.hypot(c.x - centre.x, c.y - centre.y) > StrayFromCentreM) c.look = "stray";
@@ -210,7 +211,7 @@
     g.fillStyle = c; g.strokeStyle = c; g.lineWidth = 1.5;
     g.beginPath();
     switch (look) {
-      case "cow": case "stray": case "cow_dead":
+      case "cow": case "stray": case "cow_dead": case "other":
         g.arc(x, y, 3.5 * z, 0, 2 * Math.PI); g.fill();
         if (look === "stray") { g.beginPath(); g.arc(x, y, 6 * z, 0, 2 * Math.PI); g.stroke(); }
         if (look === "cow_dead") {
@@ -287,7 +288,7 @@
     const blipIndex = Math.max(0, lastAt(data.blips, t)), blips = data.blips.length ? data.blips[blipIndex][1] : [];
     drawCamps(g, size, blips);
 
-    const order = ["cow_dead", "cowboy_horse", "rustler_horse", "cow", "stray", "cowboy", "rustler", "player"];
+    const order = ["other", "cow_dead", "cowboy_horse", "rustler_horse", "cow", "stray", "cowboy", "rustler", "player"];
     for (const look of order) {
       for (const c of scene.shown) {
         if (c.look !== look) continue;
@@ -316,7 +317,7 @@
       const name = c.tr.name || (c.tr.role === "player" ? "player" : "");
       if (!name) continue;
       const p = toScreen(c.x, c.y, size);
-      label(g, name + (c.dead ? " (dead)" : ""), p[0] + 9, p[1] - 8, Looks[c.tr.role].colour);
+      label(g, name + (c.dead ? " (dead)" : ""), p[0] + 9, p[1] - 8, Looks[c.look].colour);
     }
     drawScaleBar(g, size);
   }

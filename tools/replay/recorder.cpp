@@ -69,6 +69,7 @@ void Recorder::Frame(const sim::Driver& d) {
   if (firstFrameMs_ < 0) firstFrameMs_ = now;
   lastFrameMs_ = now;
   for (const sim::Character* c : d.AllCharacters()) {
+    if (d.world().RoleOf(*c) == sim::Role::None) continue;  // not the player's, nor the mode's
     Track& t = tracks_[c->handle];
     if (t.handle == 0) {
       t.handle = c->handle;
@@ -90,6 +91,7 @@ void Recorder::Frame(const sim::Driver& d) {
 void Recorder::Sample(const sim::Driver& d) {
   sampleMs_.push_back(d.GameTime());
   for (const sim::Character* c : d.AllCharacters()) {
+    if (d.world().RoleOf(*c) == sim::Role::None) continue;
     Track& t = tracks_[c->handle];
     sim::Pos p = d.world().PositionOf(*c);
     t.decimetres.push_back(Decimetres(p.x));
