@@ -102,7 +102,9 @@ async function notBlank(browser, png) {
 
 mkdirSync(workDir, { recursive: true });
 const drive = writeReplay("cattle-drive", []);
-console.log(`replay of the default drive: ${statSync(drive.file).size} bytes, ${drive.events.length} timeline events`);
+const driveBytes = statSync(drive.file).size;
+console.log(`replay of the default drive: ${driveBytes} bytes, ${drive.events.length} timeline events`);
+check(driveBytes < 1 << 20, `the default drive's page stays small enough to mail: ${driveBytes} bytes, at most 1 MiB`);
 const browser = await launch();
 try {
   // Opened from disk: no request but the page itself, no error; a few fresh loads at #t= times.

@@ -261,8 +261,19 @@
     if (follow) followAction(scene, size);
     drawGrid(g, size);
 
-    // Trails: the sampled places of the last few seconds, fading out.
+    // The player's way so far, faintly; then trails: the places of the last few seconds, fading.
     const i = sampleIndexAt(t);
+    const player = tracks.find(function (tr) { return tr.role === "player"; });
+    if (player && i > player.s) {
+      g.strokeStyle = "rgba(17,17,17,0.25)"; g.lineWidth = 1; g.setLineDash([2, 4]);
+      g.beginPath();
+      const last = Math.min(i - player.s, player.xs.length - 1), every = Math.max(1, Math.floor(last / 2000));
+      for (let k = 0; k <= last; k += every) {
+        const p = toScreen(player.xs[k], player.ys[k], size);
+        if (k === 0) g.moveTo(p[0], p[1]); else g.lineTo(p[0], p[1]);
+      }
+      g.stroke(); g.setLineDash([]);
+    }
     for (const c of scene.shown) {
       if (c.dead) continue;
       const tr = c.tr;
@@ -364,8 +375,9 @@
         g.fillStyle = "rgba(46,125,50,0.12)";
         g.beginPath(); g.arc(p[0], p[1], (CampReachM[b[1]] || 0) / view.mPerPx, 0, 2 * Math.PI); g.fill();
         drawGlyph(g, "camp", p[0], p[1], 1);
-        g.textAlign = "left";
-        label(g, b[1], p[0] + 10, p[1] + 2, Looks.camp.colour);
+        const onLeft = p[0] + 10 + g.measureText(b[1]).width > size.w - 4;
+        g.textAlign = onLeft ? "right" : "left";
+        label(g, b[1], onLeft ? p[0] - 10 : p[0] + 10, p[1] + 2, Looks.camp.colour);
         continue;
       }
       const cx = size.w / 2, cy = size.h / 2, dx = p[0] - cx, dy = p[1] - cy;
