@@ -354,9 +354,8 @@ int main(int argc, char** argv) {
   }
 
   if (replayFile != nullptr) {
-    char about[160];
-    std::snprintf(about, sizeof about, "seed %llu, %d frames a second: %s", static_cast<unsigned long long>(options.seed),
-                  o.fps, scenario->summary);
+    std::string about = "seed " + std::to_string(options.seed) + ", " + std::to_string(o.fps) +
+                        " frames a second: " + scenario->summary;
     std::string page = recorder.Page(d, run, std::string("Drover replay: ") + scenario->name, about);
     bool written = std::fwrite(page.data(), 1, page.size(), replayFile) == page.size();
     if (std::fclose(replayFile) != 0 || !written) {
