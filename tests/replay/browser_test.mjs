@@ -52,7 +52,8 @@ function clock(ms) {
 function writeReplay(name, args) {
   const file = join(workDir, `${name}.html`);
   const stdout = execFileSync(sim, [...args, "--replay", file], { encoding: "utf8", maxBuffer: 1 << 26 });
-  return { file, url: pathToFileURL(resolve(file)).href, events: readTimeline(stdout) };
+  const owned = /^  still the mode's (\d+) characters/m.exec(stdout);
+  return { file, url: pathToFileURL(resolve(file)).href, events: readTimeline(stdout), ownedAtEnd: owned && owned[1] };
 }
 
 // Opens a page and records every request it makes and every error it reports.
@@ -116,6 +117,10 @@ try {
     const o = await open(browser, `${drive.url}#t=${clock(t)}`);
     await showsTimelineAt(o.page, drive.events, t, "load");
     check(await o.page.getAttribute("#play", "data-action") === "play", `opened at #t=${clock(t)} paused`);
+    if (t === sale.ms) {
+      const owned = await shown(o.page, "owned");
+      check(owned === drive.ownedAtEnd, `at the end the mode owns ${owned} characters, the summary says ${drive.ownedAtEnd}`);
+    }
     check(o.seen.requests.length === 1 && o.seen.requests[0].startsWith(drive.url.split("#")[0]),
           `the page asks for nothing but itself: ${JSON.stringify(o.seen.requests)}`);
     check(o.seen.errors.length === 0, `no console error: ${JSON.stringify(o.seen.errors)}`);

@@ -44,7 +44,10 @@
       x += t.p[2 * i]; y += t.p[2 * i + 1];
       xs[i] = x / 10; ys[i] = y / 10;
     }
-    return { handle: t.h, role: t.role, name: t.name || "", from: t.from, to: t.to, dead: t.dead, s: t.s, xs: xs, ys: ys };
+    return {
+      handle: t.h, role: t.role, name: t.name || "", from: t.from, to: t.to, dead: t.dead, letGo: t.letGo,
+      s: t.s, xs: xs, ys: ys,
+    };
   });
   const byHandle = new Map(tracks.map(function (t) { return [t.handle, t]; }));
 
@@ -81,7 +84,9 @@
     for (const tr of tracks) {
       if (t < tr.from || t > tr.to) continue;
       const p = positionAt(tr, t, i);
-      shown.push({ tr: tr, x: p[0], y: p[1], dead: tr.dead >= 0 && t >= tr.dead, i: i });
+      shown.push({
+        tr: tr, x: p[0], y: p[1], i: i, dead: tr.dead >= 0 && t >= tr.dead, letGo: tr.letGo >= 0 && t >= tr.letGo,
+      });
     }
     let cx = 0, cy = 0, cows = 0;
     for (const c of shown) if (c.tr.role === "cow" && !c.dead) { cx += c.x; cy += c.y; cows++; }
@@ -140,10 +145,11 @@
     return li;
   });
 
-  function swatch(look) {
-    const c = document.createElement("canvas");
+  function swatch(look, alpha) {
+    const c = document.createElement("canvas"), g = c.getContext("2d");
     c.width = 14; c.height = 14;
-    drawGlyph(c.getContext("2d"), look, 7, 7, 1);
+    g.globalAlpha = alpha || 1;
+    drawGlyph(g, look, 7, 7, 1);
     return c;
   }
   for (const look of ["player", "cow", "stray", "cow_dead", "centre", "cowboy", "cowboy_horse", "rustler", "blip", "camp"]) {
@@ -152,6 +158,10 @@
     li.appendChild(document.createTextNode(Looks[look].label));
     $("legend").appendChild(li);
   }
+  const letGo = document.createElement("li");
+  letGo.appendChild(swatch("cow", 0.35));
+  letGo.appendChild(document.createTextNode("faint: handed back to the game"));
+  $("legend").appendChild(letGo);
   for (const k of MarkKinds) {
     const li = document.createElement("li"), sw = document.createElement("span");
     sw.style.background = k[1];
@@ -300,13 +310,16 @@
     drawCamps(g, size, blips);
 
     const order = ["other", "cow_dead", "cowboy_horse", "rustler_horse", "cow", "stray", "cowboy", "rustler", "player"];
+    // Characters the mode has handed back to the game are drawn faintly.
     for (const look of order) {
       for (const c of scene.shown) {
         if (c.look !== look) continue;
         const p = toScreen(c.x, c.y, size);
+        g.globalAlpha = c.letGo ? 0.35 : 1;
         drawGlyph(g, look, p[0], p[1], 1);
       }
     }
+    g.globalAlpha = 1;
     if (scene.centre) {
       const p = toScreen(scene.centre.x, scene.centre.y, size);
       drawGlyph(g, "centre", p[0], p[1], 1);
@@ -468,6 +481,8 @@
   let shownScreen = -2, shownCash = -2, shownNote = null;
   function drawPanel(t) {
     field("time").textContent = clock(t);
+    const oi = Math.max(0, lastAt(data.owned, t));
+    field("owned").textContent = data.owned.length ? String(data.owned[oi][1]) : "–";
     const ci = lastAt(data.cash, t), cashIndex = ci < 0 && data.cash.length ? 0 : ci;
     if (cashIndex !== shownCash) {
       shownCash = cashIndex;

@@ -79,6 +79,7 @@ void Recorder::Frame(const sim::Driver& d) {
     }
     t.lastMs = now;
     if (!c->alive && t.deadMs < 0) t.deadMs = now;
+    if (!c->ownedByScript && !c->isPlayer && t.letGoMs < 0) t.letGoMs = now;
   }
   NameCowboys(d);
   if (now >= nextSampleMs_) {
@@ -115,6 +116,8 @@ void Recorder::NameCowboys(const sim::Driver& d) {
 void Recorder::NoteChanges(const sim::Driver& d) {
   int64_t now = d.GameTime();
   if (cash_.empty() || cash_.back().value != d.Cash()) cash_.push_back({now, d.Cash()});
+  int32_t owned = static_cast<int32_t>(d.OwnedCharacters().size());
+  if (owned_.empty() || owned_.back().value != owned) owned_.push_back({now, owned});
 
   std::string screen = "[[";
   for (const sim::ScreenText& t : d.Texts()) {
@@ -183,6 +186,7 @@ std::string Recorder::Page(const sim::Driver& d, const scenarios::Run& run, cons
   s += ",\"startMs\":" + std::to_string(startMs);
   s += ",\"endMs\":" + std::to_string(lastFrameMs_);
   s += ",\"cash\":" + ChangesJson(cash_, [](int32_t v) { return std::to_string(v); });
+  s += ",\"owned\":" + ChangesJson(owned_, [](int32_t v) { return std::to_string(v); });
   s += ",\"screens\":" + ChangesJson(screens_, [](const std::string& v) { return v; });
   s += ",\"blips\":" + ChangesJson(blips_, [](const std::string& v) { return v; });
   s += ",\"marks\":" + ChangesJson(marks, [](const std::string& v) { return Str(v); });
@@ -205,7 +209,7 @@ std::string Recorder::Page(const sim::Driver& d, const scenarios::Run& run, cons
     s += "\"h\":" + std::to_string(t.handle) + ",\"role\":" + Str(t.role);
     if (!t.name.empty()) s += ",\"name\":" + Str(t.name);
     s += ",\"from\":" + std::to_string(t.firstMs) + ",\"to\":" + std::to_string(t.lastMs) +
-         ",\"dead\":" + std::to_string(t.deadMs) + ",\"s\":" + std::to_string(t.firstSample) + ",\"p\":[";
+         ",\"dead\":" + std::to_string(t.deadMs) + ",\"letGo\":" + std::to_string(t.letGoMs) + ",\"s\":" + std::to_string(t.firstSample) + ",\"p\":[";
     for (std::size_t i = 0; i < t.decimetres.size(); ++i)
       s += (i ? "," : "") + std::to_string(t.decimetres[i] - (i >= 2 ? t.decimetres[i - 2] : 0));
     s += "]}";

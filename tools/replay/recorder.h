@@ -29,6 +29,7 @@ class Recorder {
     uint32_t handle = 0;
     std::string role, name;
     int64_t firstMs = 0, lastMs = 0, deadMs = -1;  // seen from, seen until, dead from (-1: never)
+    int64_t letGoMs = -1;  // handed back to the game from (-1: never); never set for the player
     std::size_t firstSample = 0;
     std::vector<int32_t> decimetres;  // x, y at each sample from firstSample on
   };
@@ -47,6 +48,7 @@ class Recorder {
   int64_t nextSampleMs_ = 0;
   int64_t firstFrameMs_ = -1, lastFrameMs_ = 0;
   std::vector<Change<int32_t>> cash_;
+  std::vector<Change<int32_t>> owned_;  // how many characters the mode owns
   std::vector<Change<std::string>> screens_, blips_;  // JSON of the frame's texts and prompts; of its blips
   std::vector<Change<std::string>> marks_;           // raids and desertions seen on the status line
   std::string status_;
