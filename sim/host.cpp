@@ -309,30 +309,36 @@ void Host::NativePush(uint64_t slot) {
 }
 
 uint64_t* Host::NativeCall() {
-  for (uint64_t& r : result_) r = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  for (uint64_t& r : result_) r = fill;
   if (!callOpen_) {
     Violation("nativeCall without nativeInit");
     return result_;
   }
   callOpen_ = false;
-  const NativeInfo* n = FindNative(callHash_);
-  if (n == nullptr) {
+  const NativeSignature* sig = FindNativeSignature(callHash_);
+  if (sig == nullptr) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
                   static_cast<unsigned long long>(callHash_));
     Violation(buf);
     return result_;
   }
-  if (argc_ != n->Argc()) {
+  const NativeInfo* n = sig->info;
+  if (argc_ != sig->argc) {
     char buf[120];
-    std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", n->name, argc_, n->Argc());
+    std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", n->name, argc_, sig->argc);
     Violation(buf);
     return result_;
   }
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
+  uint64_t highHalves = 0;
   for (int i = 0; i < argc_; ++i) {
-    char kind = n->args[i];
-    if ((kind == 'i' || kind == 'h' || kind == 'f') && (args_[i] >> 32) != 0) {
+    if ((sig->narrowArgs >> i) & 1u) highHalves |= args_[i] >> 32;
+  }
+  if (highHalves != 0) {
+    for (int i = 0; i < argc_; ++i) {
+      if (((sig->narrowArgs >> i) & 1u) == 0 || (args_[i] >> 32) == 0) continue;
       char buf[140];
       std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", n->name, i,
                     static_cast<unsigned long long>(args_[i]));

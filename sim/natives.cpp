@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "host.h"
 #include "world.h"
@@ -603,14 +602,48 @@ void NativeCall::ReturnVec3(float x, float y, float z) {
   result[2] = high | FloatBits(z);
 }
 
+namespace {
+
+// Every native the plug-in calls is looked up by hash on every call, so the table is indexed once
+// into an open-addressed array (a probe or two, no allocation), each entry with its argument count
+// and which of its arguments travel in the low 32 bits of their slot.
+struct NativeIndex {
+  static const std::size_t Size = 256;  // a power of two, well above the table's size
+  NativeSignature slots[Size] = {};
+
+  static std::size_t Home(uint64_t hash) { return static_cast<std::size_t>(hash ^ (hash >> 32)) & (Size - 1); }
+
+  NativeIndex() {
+    for (const NativeInfo& n : Table) {
+      std::size_t i = Home(n.hash);
+      while (slots[i].info != nullptr) i = (i + 1) & (Size - 1);
+      NativeSignature& s = slots[i];
+      s.info = &n;
+      for (s.argc = 0; n.args[s.argc] != '\0'; ++s.argc) {
+        char kind = n.args[s.argc];
+        if (kind == 'i' || kind == 'h' || kind == 'f') s.narrowArgs |= 1u << s.argc;
+      }
+    }
+  }
+
+  const NativeSignature* Find(uint64_t hash) const {
+    for (std::size_t i = Home(hash);; i = (i + 1) & (Size - 1)) {
+      const NativeSignature& s = slots[i];
+      if (s.info == nullptr) return nullptr;
+      if (s.info->hash == hash) return &s;
+    }
+  }
+};
+
+const NativeIndex Index;
+
+}  // namespace
+
+const NativeSignature* FindNativeSignature(uint64_t hash) { return Index.Find(hash); }
+
 const NativeInfo* FindNative(uint64_t hash) {
-  static const std::unordered_map<uint64_t, const NativeInfo*> byHash = [] {
-    std::unordered_map<uint64_t, const NativeInfo*> m;
-    for (const NativeInfo& n : Table) m.emplace(n.hash, &n);
-    return m;
-  }();
-  auto it = byHash.find(hash);
-  return it == byHash.end() ? nullptr : it->second;
+  const NativeSignature* s = Index.Find(hash);
+  return s != nullptr ? s->info : nullptr;
 }
 
 const NativeInfo* FindNativeByName(const char* name) {

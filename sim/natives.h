@@ -52,7 +52,16 @@ struct NativeInfo {
   int Argc() const;
 };
 
+// The row of a hash with what the hook checks on every call: how many arguments it takes and
+// which travel in the low 32 bits of their slot (bit i for argument i).
+struct NativeSignature {
+  const NativeInfo* info;
+  int argc;
+  uint32_t narrowArgs;
+};
+
 SIM_API const NativeInfo* FindNative(uint64_t hash);
+const NativeSignature* FindNativeSignature(uint64_t hash);
 SIM_API const NativeInfo* FindNativeByName(const char* name);
 SIM_API const NativeInfo* NativeTable(std::size_t* count);
 
