@@ -60,6 +60,8 @@ struct Watch {
   std::vector<CowboySeen> cowboys;
   std::size_t notifications = 0;
   std::size_t rustlersBeforeRaid = 0;
+  bool seenTexts = false;
+  uint64_t textsVersion = 0;  // of the screen's texts last read
 };
 
 void Join(std::string& line, const std::string& part) {
@@ -95,8 +97,7 @@ void WatchOverlay(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
   w.herdingSkill = skill;
 }
 
-void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
-  std::string line;
+void WatchStatus(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
   std::string status = d.StatusLine();
   if (!status.empty() && status != w.status) {
     Join(line, "\"" + status + "\"");
@@ -108,6 +109,16 @@ void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
     }
   }
   w.status = status;
+}
+
+void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
+  std::string line;
+  // The status line and the overlay are read from the screen's texts: while the screen shows the
+  // same texts as when they were last read, they hold nothing new.
+  bool textsChanged = !w.seenTexts || d.TextsVersion() != w.textsVersion;
+  w.seenTexts = true;
+  w.textsVersion = d.TextsVersion();
+  if (textsChanged) WatchStatus(d, w, run, line);
 
   if (!w.seenCash || d.Cash() != w.cash) {
     int32_t delta = d.Cash() - w.cash;
@@ -116,7 +127,7 @@ void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
     w.cash = d.Cash();
     w.seenCash = true;
   }
-  WatchOverlay(d, w, run, line);
+  if (textsChanged) WatchOverlay(d, w, run, line);
   for (; w.notifications < d.Notifications().size(); ++w.notifications) {
     const sim::Notification& n = d.Notifications()[w.notifications];
     Join(line, "notification " + n.title + ": " + n.body);

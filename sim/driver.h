@@ -152,6 +152,7 @@ class SIM_API Driver {
 
   // Reading back.
   const std::vector<ScreenText>& Texts() const { return world().lastFrameTexts; }  // last frame
+  uint64_t TextsVersion() const { return host_->TextsVersion(); }  // changes when Texts() does
   std::string StatusLine() const;  // the text drawn at (0.4, 0.85) in the last frame, or ""
   bool TextShown(const std::string& part) const;  // any text of the last frame contains part
   std::vector<const Character*> Characters(Role role) const;  // existing ones, by handle

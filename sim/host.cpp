@@ -240,15 +240,26 @@ void Host::RunFrame() {
 }
 
 void Host::DrawFrame(bool scriptRan) {
-  // Texts are read now, after the script yielded, as the game reads them.
-  world.lastFrameTexts.clear();
-  for (const PendingText& t : pendingTexts) {
-    ScreenText s;
-    s.text = t.text != nullptr ? std::string(t.text) : std::string();
-    s.x = t.x, s.y = t.y, s.scale = t.scale;
-    s.r = t.r, s.g = t.g, s.b = t.b, s.a = t.a;
-    world.lastFrameTexts.push_back(s);
+  // Texts are read now, after the script yielded, as the game reads them. The last frame's
+  // records are reused, so a steady screen is read without allocating.
+  std::vector<ScreenText>& shown = world.lastFrameTexts;
+  bool changed = shown.size() != pendingTexts.size();
+  shown.resize(pendingTexts.size());
+  for (std::size_t i = 0; i < pendingTexts.size(); ++i) {
+    const PendingText& t = pendingTexts[i];
+    ScreenText& s = shown[i];
+    const char* text = t.text != nullptr ? t.text : "";
+    if (s.text.compare(text) != 0) {
+      s.text.assign(text);
+      changed = true;
+    }
+    if (s.x != t.x || s.y != t.y || s.scale != t.scale || s.r != t.r || s.g != t.g || s.b != t.b || s.a != t.a) {
+      s.x = t.x, s.y = t.y, s.scale = t.scale;
+      s.r = t.r, s.g = t.g, s.b = t.b, s.a = t.a;
+      changed = true;
+    }
   }
+  if (changed) ++textsVersion_;
   pendingTexts.clear();
   bool scriptAlive = scriptEntry_ != nullptr || fibre_ != nullptr;
   for (auto& entry : world.prompts) {

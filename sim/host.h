@@ -93,6 +93,8 @@ class SIM_API Host {
   float textScale = 1.0f;
   int32_t textColour[4] = {255, 255, 255, 255};
   std::vector<PendingText> pendingTexts;
+  // Changes whenever a drawn frame's texts differ from the frame before's.
+  uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
   static void FibreMain(void* self);
@@ -124,6 +126,7 @@ class SIM_API Host {
 
   std::vector<std::pair<uint64_t, const char*>> gameStrings_;
   uint64_t gameStringBase_ = 0;
+  uint64_t textsVersion_ = 0;
 };
 
 }  // namespace sim
