@@ -1,7 +1,14 @@
-// Script fibre on POSIX: ucontext, with AddressSanitizer told of every stack switch.
+// Script fibre on POSIX, with AddressSanitizer told of every stack switch. On x86-64 the switch
+// is a few instructions of our own (the callee-saved registers and the floating-point control
+// words, as the calling convention defines them); elsewhere ucontext, whose swapcontext also
+// saves the signal mask with a system call at every switch.
 #include "fibre.h"
 
+#if defined(__x86_64__)
+#define SIM_OWN_SWITCH 1
+#else
 #include <ucontext.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +26,59 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#ifdef SIM_OWN_SWITCH
+// Saves the callee-saved registers and control words on the current stack, stores the stack
+// pointer through saveSp, and resumes whatever was saved on the stack at loadSp.
+extern "C" void SimFibreSwitch(void** saveSp, void* loadSp);
+// Where a new fibre starts: calls r13(r12) on the fresh stack; that call never returns.
+extern "C" void SimFibreStart();
+__asm__(
+    ".text\n"
+    ".p2align 4\n"
+    ".globl SimFibreSwitch\n"
+    ".hidden SimFibreSwitch\n"
+    ".type SimFibreSwitch,@function\n"
+    "SimFibreSwitch:\n"
+    "  pushq %rbp\n"
+    "  pushq %rbx\n"
+    "  pushq %r12\n"
+    "  pushq %r13\n"
+    "  pushq %r14\n"
+    "  pushq %r15\n"
+    "  subq $8, %rsp\n"
+    "  stmxcsr (%rsp)\n"
+    "  fnstcw 4(%rsp)\n"
+    "  movq %rsp, (%rdi)\n"
+    "  movq %rsi, %rsp\n"
+    "  ldmxcsr (%rsp)\n"
+    "  fldcw 4(%rsp)\n"
+    "  addq $8, %rsp\n"
+    "  popq %r15\n"
+    "  popq %r14\n"
+    "  popq %r13\n"
+    "  popq %r12\n"
+    "  popq %rbx\n"
+    "  popq %rbp\n"
+    "  ret\n"
+    ".size SimFibreSwitch, .-SimFibreSwitch\n"
+    ".globl SimFibreStart\n"
+    ".hidden SimFibreStart\n"
+    ".type SimFibreStart,@function\n"
+    "SimFibreStart:\n"
+    "  movq %r12, %rdi\n"
+    "  callq *%r13\n"
+    "  ud2\n"
+    ".size SimFibreStart, .-SimFibreStart\n");
+#endif
+
 struct Fibre {
+#ifdef SIM_OWN_SWITCH
+  void* selfSp = nullptr;
+  void* hostSp = nullptr;
+#else
   ucontext_t self;
   ucontext_t host;
+#endif
   char* stack = nullptr;
   std::size_t stackBytes = 0;
   void (*entry)(void*) = nullptr;
@@ -52,15 +109,42 @@ void FinishSwitch(void* fakeStack, const void** oldBottom, std::size_t* oldBytes
 #endif
 }
 
-void Trampoline(unsigned lo, unsigned hi) {
-  Fibre* f = reinterpret_cast<Fibre*>((static_cast<std::uintptr_t>(hi) << 32) | lo);
+// The fibre's first frame: runs the entry, then leaves for good.
+void Run(Fibre* f) {
   FinishSwitch(nullptr, &f->hostBottom, &f->hostBytes);
   f->entry(f->arg);
   f->finished = true;
   // Leaving for good: a null save slot lets the sanitizer drop this fibre's fake stack.
   StartSwitch(nullptr, f->hostBottom, f->hostBytes);
+#ifdef SIM_OWN_SWITCH
+  SimFibreSwitch(&f->selfSp, f->hostSp);
+#else
   setcontext(&f->host);
+#endif
   std::abort();
+}
+
+#ifndef SIM_OWN_SWITCH
+void Trampoline(unsigned lo, unsigned hi) {
+  Run(reinterpret_cast<Fibre*>((static_cast<std::uintptr_t>(hi) << 32) | lo));
+}
+#endif
+
+// Host side and fibre side of one switch.
+void SwitchToFibre(Fibre* f) {
+#ifdef SIM_OWN_SWITCH
+  SimFibreSwitch(&f->hostSp, f->selfSp);
+#else
+  swapcontext(&f->host, &f->self);
+#endif
+}
+
+void SwitchToHost(Fibre* f) {
+#ifdef SIM_OWN_SWITCH
+  SimFibreSwitch(&f->selfSp, f->hostSp);
+#else
+  swapcontext(&f->self, &f->host);
+#endif
 }
 
 }  // namespace
@@ -71,7 +155,26 @@ Fibre* FibreCreate(void (*entry)(void*), void* arg, std::size_t stackBytes) {
   f->arg = arg;
   f->stackBytes = stackBytes;
   f->stack = static_cast<char*>(std::malloc(stackBytes));
-  if (f->stack == nullptr || getcontext(&f->self) != 0) {
+  if (f->stack == nullptr) {
+    std::fprintf(stderr, "sim: cannot create the script fibre\n");
+    std::abort();
+  }
+#ifdef SIM_OWN_SWITCH
+  // The stack as SimFibreSwitch leaves it: control words, r15, r14, r13, r12, rbx, rbp, and the
+  // return address. Returning to SimFibreStart leaves the stack 16-byte aligned for its call.
+  std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(f->stack) + stackBytes) & ~static_cast<std::uintptr_t>(15);
+  uint64_t* frame = reinterpret_cast<uint64_t*>(top - 16 - 8 * sizeof(uint64_t));
+  frame[0] = 0x1F80u | (static_cast<uint64_t>(0x037Fu) << 32);  // MXCSR and x87 control word at reset
+  frame[1] = 0;                                                  // r15
+  frame[2] = 0;                                                  // r14
+  frame[3] = reinterpret_cast<std::uintptr_t>(&Run);             // r13: what SimFibreStart calls
+  frame[4] = reinterpret_cast<std::uintptr_t>(f);                // r12: its argument
+  frame[5] = 0;                                                  // rbx
+  frame[6] = 0;                                                  // rbp
+  frame[7] = reinterpret_cast<std::uintptr_t>(&SimFibreStart);   // return address
+  f->selfSp = frame;
+#else
+  if (getcontext(&f->self) != 0) {
     std::fprintf(stderr, "sim: cannot create the script fibre\n");
     std::abort();
   }
@@ -81,6 +184,7 @@ Fibre* FibreCreate(void (*entry)(void*), void* arg, std::size_t stackBytes) {
   std::uintptr_t p = reinterpret_cast<std::uintptr_t>(f);
   makecontext(&f->self, reinterpret_cast<void (*)()>(Trampoline), 2,
               static_cast<unsigned>(p & 0xFFFFFFFFu), static_cast<unsigned>(p >> 32));
+#endif
   return f;
 }
 
@@ -89,14 +193,14 @@ void FibreResume(Fibre* f) {
   f->running = true;
   void* hostFake = nullptr;
   StartSwitch(&hostFake, f->stack, f->stackBytes);
-  swapcontext(&f->host, &f->self);
+  SwitchToFibre(f);
   FinishSwitch(hostFake, nullptr, nullptr);
   f->running = false;
 }
 
 void FibreSuspend(Fibre* f) {
   StartSwitch(&f->fakeStack, f->hostBottom, f->hostBytes);
-  swapcontext(&f->self, &f->host);
+  SwitchToHost(f);
   FinishSwitch(f->fakeStack, &f->hostBottom, &f->hostBytes);
 }
 
