@@ -1,9 +1,14 @@
 // The hook: registration, the script fibre, native calls slot by slot and the frame loop.
 #include "host.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <x86intrin.h>
+#endif
 
 #include "fibre.h"
 #include "natives.h"
@@ -46,6 +51,15 @@ Host::~Host() {
 }
 
 Host* Host::Current() { return CurrentHost; }
+
+uint64_t Host::Ticks() {
+#if defined(__x86_64__) || defined(_M_X64)
+  return __rdtsc();
+#else
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+#endif
+}
 
 void Host::SetFps(int fps) {
   fps_ = fps > 0 ? fps : 30;
@@ -172,7 +186,9 @@ bool Host::StartFibreIfDue() {
   if (fibre_ == nullptr || FibreFinished(fibre_)) return false;
   if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
   onFibre_ = true;
+  uint64_t started = meter.timing ? Ticks() : 0;
   FibreResume(fibre_);
+  if (meter.timing) meter.scriptTicks += Ticks() - started;
   onFibre_ = false;
   if (callOpen_) {
     Violation("the script returned with a native call half built");
@@ -305,6 +321,7 @@ void Host::NativeInit(uint64_t hash) {
   callOpen_ = true;
   callHash_ = hash;
   argc_ = 0;
+  if (meter.timing) callStartTicks_ = Ticks();
 }
 
 void Host::NativePush(uint64_t slot) {
@@ -320,6 +337,7 @@ void Host::NativePush(uint64_t slot) {
 }
 
 uint64_t* Host::NativeCall() {
+  ++meter.nativeCalls;
   uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
   for (uint64_t& r : result_) r = fill;
   if (!callOpen_) {
@@ -365,6 +383,7 @@ uint64_t* Host::NativeCall() {
     }
     world.nextResultSlots.clear();
   }
+  if (meter.timing) meter.hookTicks += Ticks() - callStartTicks_;
   return result_;
 }
 

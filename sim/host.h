@@ -93,6 +93,17 @@ class SIM_API Host {
   float textScale = 1.0f;
   int32_t textColour[4] = {255, 255, 255, 255};
   std::vector<PendingText> pendingTexts;
+  // Figures for the benchmarks: native calls made and, while timing is on, clock ticks (Ticks)
+  // spent in the script's runs and inside the hook's handling of native calls; the plug-in's own
+  // share is the first less the second.
+  struct Meter {
+    uint64_t nativeCalls = 0;
+    bool timing = false;
+    uint64_t scriptTicks = 0, hookTicks = 0;
+  };
+  Meter meter;
+  static uint64_t Ticks();  // the processor's cycle counter where there is one, else nanoseconds
+
   // Changes whenever a drawn frame's texts differ from the frame before's.
   uint64_t TextsVersion() const { return textsVersion_; }
 
@@ -119,6 +130,7 @@ class SIM_API Host {
   uint32_t waitMs_ = 0;
 
   bool callOpen_ = false;
+  uint64_t callStartTicks_ = 0;
   uint64_t callHash_ = 0;
   uint64_t args_[32] = {};
   int argc_ = 0;
