@@ -307,7 +307,16 @@ const char* Host::ResolveGameString(uint64_t value, const char* user) {
 
 // ---- native calls ----------------------------------------------------------------------------
 
+// The checks of a native call are made on every call; what they report is built out of line.
 void Host::NativeInit(uint64_t hash) {
+  if (!onFibre_ || callOpen_) InitFault(hash);
+  callOpen_ = true;
+  callHash_ = hash;
+  argc_ = 0;
+  if (meter.timing) callStartTicks_ = Ticks();
+}
+
+void Host::InitFault(uint64_t hash) {
   if (!onFibre_) {
     const NativeInfo* n = FindNative(hash);
     Violation(std::string("native ") + (n ? n->name : "(unknown)") +
@@ -318,73 +327,77 @@ void Host::NativeInit(uint64_t hash) {
     Violation(std::string("nativeInit before the previous call (") + (n ? n->name : "unknown") +
               ") was made");
   }
-  callOpen_ = true;
-  callHash_ = hash;
-  argc_ = 0;
-  if (meter.timing) callStartTicks_ = Ticks();
 }
 
 void Host::NativePush(uint64_t slot) {
-  if (!callOpen_) {
-    Violation("nativePush64 without nativeInit");
-    return;
-  }
-  if (argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) {
-    Violation("nativePush64: too many arguments");
-    return;
-  }
+  if (!callOpen_ || argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) return PushFault();
   args_[argc_++] = slot;
+}
+
+void Host::PushFault() {
+  Violation(!callOpen_ ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
 }
 
 uint64_t* Host::NativeCall() {
   ++meter.nativeCalls;
   uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
   for (uint64_t& r : result_) r = fill;
-  if (!callOpen_) {
-    Violation("nativeCall without nativeInit");
+  const NativeSignature* sig = callOpen_ ? FindNativeSignature(callHash_) : nullptr;
+  if (sig == nullptr || argc_ != sig->argc) {
+    CallFault(sig);
     return result_;
   }
   callOpen_ = false;
-  const NativeSignature* sig = FindNativeSignature(callHash_);
-  if (sig == nullptr) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
-                  static_cast<unsigned long long>(callHash_));
-    Violation(buf);
-    return result_;
-  }
   const NativeInfo* n = sig->info;
-  if (argc_ != sig->argc) {
-    char buf[120];
-    std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", n->name, argc_, sig->argc);
-    Violation(buf);
-    return result_;
-  }
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
   uint64_t highHalves = 0;
   for (int i = 0; i < argc_; ++i) {
     if ((sig->narrowArgs >> i) & 1u) highHalves |= args_[i] >> 32;
   }
-  if (highHalves != 0) {
-    for (int i = 0; i < argc_; ++i) {
-      if (((sig->narrowArgs >> i) & 1u) == 0 || (args_[i] >> 32) == 0) continue;
-      char buf[140];
-      std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", n->name, i,
-                    static_cast<unsigned long long>(args_[i]));
-      Violation(buf);
-    }
-  }
-  if (world.logCalls) world.callLog.push_back({n->name, std::vector<uint64_t>(args_, args_ + argc_)});
+  if (highHalves != 0) HighHalfFault(*sig);
+  if (world.logCalls) LogCall(*n);
   sim::NativeCall call{*n, *this, world, args_, argc_, result_};
   n->handler(call);
-  if (!world.nextResultSlots.empty()) {
-    for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) {
-      result_[i] = world.nextResultSlots[i];
-    }
-    world.nextResultSlots.clear();
-  }
+  if (!world.nextResultSlots.empty()) ReplaceResult();
   if (meter.timing) meter.hookTicks += Ticks() - callStartTicks_;
   return result_;
+}
+
+void Host::LogCall(const NativeInfo& n) {
+  world.callLog.push_back({n.name, std::vector<uint64_t>(args_, args_ + argc_)});
+}
+
+void Host::ReplaceResult() {
+  for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) result_[i] = world.nextResultSlots[i];
+  world.nextResultSlots.clear();
+}
+
+void Host::CallFault(const NativeSignature* sig) {
+  if (!callOpen_) {
+    Violation("nativeCall without nativeInit");
+    return;
+  }
+  callOpen_ = false;
+  if (sig == nullptr) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
+                  static_cast<unsigned long long>(callHash_));
+    Violation(buf);
+    return;
+  }
+  char buf[120];
+  std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", sig->info->name, argc_, sig->argc);
+  Violation(buf);
+}
+
+void Host::HighHalfFault(const NativeSignature& sig) {
+  for (int i = 0; i < argc_; ++i) {
+    if (((sig.narrowArgs >> i) & 1u) == 0 || (args_[i] >> 32) == 0) continue;
+    char buf[140];
+    std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", sig.info->name, i,
+                  static_cast<unsigned long long>(args_[i]));
+    Violation(buf);
+  }
 }
 
 }  // namespace sim

@@ -14,7 +14,17 @@
 
 struct Fibre;
 
+// Marks the reporting paths of the hook's per-call checks, so the checks stay small.
+#if defined(__GNUC__)
+#define SIM_COLD __attribute__((noinline, cold))
+#else
+#define SIM_COLD
+#endif
+
 namespace sim {
+
+struct NativeInfo;
+struct NativeSignature;
 
 typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
                            int32_t isWithAlt, int32_t wasDownBefore, int32_t isUpNow);
@@ -108,6 +118,12 @@ class SIM_API Host {
   uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
+  SIM_COLD void InitFault(uint64_t hash);
+  SIM_COLD void PushFault();
+  SIM_COLD void CallFault(const NativeSignature* sig);
+  SIM_COLD void HighHalfFault(const NativeSignature& sig);
+  SIM_COLD void LogCall(const NativeInfo& n);
+  SIM_COLD void ReplaceResult();
   static void FibreMain(void* self);
   bool StartFibreIfDue();  // true when the script ran this frame
   void DrawFrame(bool scriptRan);

@@ -22,20 +22,26 @@ uint32_t FloatBits(float f) {
   return b;
 }
 
-void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info.name) + ": " + what); }
+// The checks run on every call; the reports are built out of line, so the checks stay small.
+SIM_COLD void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info.name) + ": " + what); }
 
-// Checks that argument i carries exactly the slot the mode always passes there.
-void Expect(NativeCall& c, int i, uint64_t slot) {
-  if (c.args[i] == slot) return;
+SIM_COLD void ReportSlot(NativeCall& c, int i, uint64_t slot) {
   char buf[120];
   std::snprintf(buf, sizeof buf, "argument %d is 0x%016llX, expected 0x%016llX", i,
                 static_cast<unsigned long long>(c.args[i]), static_cast<unsigned long long>(slot));
   Fail(c, buf);
 }
+
+SIM_COLD void ReportSwitch(NativeCall& c, int i) { Fail(c, "argument " + std::to_string(i) + " is neither 0 nor 1"); }
+
+// Checks that argument i carries exactly the slot the mode always passes there.
+void Expect(NativeCall& c, int i, uint64_t slot) {
+  if (c.args[i] != slot) ReportSlot(c, i, slot);
+}
 void ExpectInt(NativeCall& c, int i, int32_t v) { Expect(c, i, static_cast<uint32_t>(v)); }
 void ExpectFloat(NativeCall& c, int i, float v) { Expect(c, i, FloatBits(v)); }
 void ExpectSwitch(NativeCall& c, int i) {
-  if (c.args[i] > 1) Fail(c, "argument " + std::to_string(i) + " is neither 0 nor 1");
+  if (c.args[i] > 1) ReportSwitch(c, i);
 }
 
 Character* Ped(NativeCall& c, int i) {
@@ -43,10 +49,12 @@ Character* Ped(NativeCall& c, int i) {
   return ch != nullptr && ch->exists ? ch : nullptr;
 }
 
+SIM_COLD void ReportPrompt(NativeCall& c, int i) { Fail(c, "unknown prompt handle " + std::to_string(c.U32(i))); }
+
 PromptState* PromptArg(NativeCall& c, int i) {
   auto it = c.world.prompts.find(c.U32(i));
   if (it == c.world.prompts.end()) {
-    Fail(c, "unknown prompt handle " + std::to_string(c.U32(i)));
+    ReportPrompt(c, i);
     return nullptr;
   }
   return &it->second;
@@ -57,9 +65,11 @@ Blip* BlipArg(NativeCall& c, int i) {
   return it == c.world.blips.end() || !it->second.exists ? nullptr : &it->second;
 }
 
+SIM_COLD void ReportNullText(NativeCall& c) { Fail(c, "null text pointer"); }
+
 const char* Text(NativeCall& c, int i) {
   const char* p = c.Ptr<const char>(i);
-  if (p == nullptr) Fail(c, "null text pointer");
+  if (p == nullptr) ReportNullText(c);
   return p;
 }
 
@@ -250,20 +260,24 @@ void GiveCash(NativeCall& c) {
   c.world.AddLedger(c.I32(0), "give", c.I32(1));
 }
 
+SIM_COLD void ReportFormat(NativeCall& c, const char* format) {
+  Fail(c, std::string("format is \"") + format + "\", expected \"LITERAL_STRING\"");
+}
+
 void MakeVarString(NativeCall& c) {
   ExpectInt(c, 0, 10);
   const char* format = Text(c, 1);
-  if (format != nullptr && std::strcmp(format, "LITERAL_STRING") != 0) {
-    Fail(c, std::string("format is \"") + format + "\", expected \"LITERAL_STRING\"");
-  }
+  if (format != nullptr && std::strcmp(format, "LITERAL_STRING") != 0) ReportFormat(c, format);
   c.ReturnU64(c.host.MakeGameString(Text(c, 2)));
 }
 
 void SetTextScale(NativeCall& c) { c.host.textScale = c.F32(0); }
 
+SIM_COLD void ReportColour(NativeCall& c) { Fail(c, "colour component out of 0..255"); }
+
 void SetTextColour(NativeCall& c) {
   for (int i = 0; i < 4; ++i) {
-    if (c.I32(i) < 0 || c.I32(i) > 255) Fail(c, "colour component out of 0..255");
+    if (c.I32(i) < 0 || c.I32(i) > 255) ReportColour(c);
     c.host.textColour[i] = c.I32(i);
   }
 }
