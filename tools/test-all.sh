@@ -17,6 +17,8 @@ command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
 command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
+[[ -f /usr/include/benchmark/benchmark.h ]] || missing+=(libbenchmark-dev)
+[[ -f /usr/include/valgrind/callgrind.h ]] || missing+=(valgrind)
 if ((${#missing[@]})); then
   as_root=()
   if [[ $(id -u) -ne 0 ]]; then
