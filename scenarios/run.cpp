@@ -354,9 +354,11 @@ bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
 
 HerdView LookAtHerd(const sim::Driver& d) {
   HerdView h;
-  for (const sim::Character* cow : d.Characters(sim::Role::Cow)) {
-    if (!cow->alive) continue;
-    sim::Pos q = d.world().PositionOf(*cow);
+  const sim::World& w = d.world();
+  for (const auto& entry : w.characters) {  // every frame of a drive: no list of them is made first
+    const sim::Character* cow = &entry.second;
+    if (!cow->exists || !cow->alive || w.RoleOf(*cow) != sim::Role::Cow) continue;
+    sim::Pos q = w.PositionOf(*cow);
     ++h.count;
     h.centre.x += q.x;
     h.centre.y += q.y;

@@ -23,11 +23,13 @@ const std::size_t ScriptStackBytes = 4u << 20;
 const uint64_t GameStringTag = 0x4753000000000000ull;
 const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
 
+SIM_COLD void NoHost() {
+  std::fprintf(stderr, "sim: a hook function was called with no host running\n");
+  std::abort();
+}
+
 Host& Need() {
-  if (CurrentHost == nullptr) {
-    std::fprintf(stderr, "sim: a hook function was called with no host running\n");
-    std::abort();
-  }
+  if (CurrentHost == nullptr) NoHost();
   return *CurrentHost;
 }
 
@@ -308,7 +310,7 @@ const char* Host::ResolveGameString(uint64_t value, const char* user) {
 // ---- native calls ----------------------------------------------------------------------------
 
 // The checks of a native call are made on every call; what they report is built out of line.
-void Host::NativeInit(uint64_t hash) {
+inline void Host::NativeInit(uint64_t hash) {
   if (!onFibre_ || callOpen_) InitFault(hash);
   callOpen_ = true;
   callHash_ = hash;
@@ -329,7 +331,7 @@ void Host::InitFault(uint64_t hash) {
   }
 }
 
-void Host::NativePush(uint64_t slot) {
+inline void Host::NativePush(uint64_t slot) {
   if (!callOpen_ || argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) return PushFault();
   args_[argc_++] = slot;
 }
@@ -338,7 +340,7 @@ void Host::PushFault() {
   Violation(!callOpen_ ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
 }
 
-uint64_t* Host::NativeCall() {
+inline uint64_t* Host::NativeCall() {
   ++meter.nativeCalls;
   uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
   for (uint64_t& r : result_) r = fill;
