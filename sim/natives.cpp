@@ -22,6 +22,31 @@ uint32_t FloatBits(float f) {
   return b;
 }
 
+}  // namespace
+
+// Used by every handler below, so defined first.
+inline float NativeCall::F32(int i) const {
+  uint32_t bits = U32(i);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+inline void NativeCall::ReturnU32(uint32_t v) {
+  result[0] = (world.junkHighBits ? JunkHigh : 0) | v;
+}
+
+inline void NativeCall::ReturnFloat(float v) { ReturnU32(FloatBits(v)); }
+
+inline void NativeCall::ReturnVec3(float x, float y, float z) {
+  uint64_t high = world.junkHighBits ? JunkHigh : 0;
+  result[0] = high | FloatBits(x);
+  result[1] = high | FloatBits(y);
+  result[2] = high | FloatBits(z);
+}
+
+namespace {
+
 // The checks run on every call; the reports are built out of line, so the checks stay small.
 SIM_COLD void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info.name) + ": " + what); }
 
@@ -596,25 +621,6 @@ static_assert(sizeof Table / sizeof Table[0] == 60, "the mode calls sixty native
 
 int NativeInfo::Argc() const { return static_cast<int>(std::strlen(args)); }
 
-float NativeCall::F32(int i) const {
-  uint32_t bits = U32(i);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-void NativeCall::ReturnU32(uint32_t v) {
-  result[0] = (world.junkHighBits ? JunkHigh : 0) | v;
-}
-
-void NativeCall::ReturnFloat(float v) { ReturnU32(FloatBits(v)); }
-
-void NativeCall::ReturnVec3(float x, float y, float z) {
-  uint64_t high = world.junkHighBits ? JunkHigh : 0;
-  result[0] = high | FloatBits(x);
-  result[1] = high | FloatBits(y);
-  result[2] = high | FloatBits(z);
-}
 
 namespace {
 
