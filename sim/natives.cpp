@@ -77,12 +77,9 @@ Character* Ped(NativeCall& c, int i) {
 SIM_COLD void ReportPrompt(NativeCall& c, int i) { Fail(c, "unknown prompt handle " + std::to_string(c.U32(i))); }
 
 PromptState* PromptArg(NativeCall& c, int i) {
-  auto it = c.world.prompts.find(c.U32(i));
-  if (it == c.world.prompts.end()) {
-    ReportPrompt(c, i);
-    return nullptr;
-  }
-  return &it->second;
+  PromptState* p = c.world.FindPrompt(c.U32(i));
+  if (p == nullptr) ReportPrompt(c, i);
+  return p;
 }
 
 Blip* BlipArg(NativeCall& c, int i) {

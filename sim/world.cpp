@@ -24,6 +24,18 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+constexpr uint32_t FirstHandle = 0x100, HandleStep = 3;  // the handles NewCharacter gives
+constexpr uint32_t FirstPrompt = 0x20;
+constexpr std::size_t MaxIndexed = 1u << 20;
+
+ModelKind KindOf(const std::string& modelName) {
+  if (modelName == "A_C_COW") return ModelKind::Cow;
+  if (modelName == "A_M_M_RANCHER_01") return ModelKind::Rancher;
+  if (StartsWith(modelName, "A_C_HORSE_")) return ModelKind::Horse;
+  return ModelKind::Other;
+}
+
+
 uint64_t SplitMix64(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -67,6 +79,7 @@ World::World() {
   p.isPlayer = true;
   p.modelName = "PLAYER_ZERO";
   p.model = JenkinsHash(p.modelName.c_str());
+  p.kind = KindOf(p.modelName);
   p.pos = {0, 0, GroundHeight(0, 0)};
   p.ownedByScript = false;
   playerHandle = p.handle;
@@ -100,14 +113,38 @@ int32_t World::NextRandom(int32_t min, int32_t max) {
   return static_cast<int32_t>(min + static_cast<int64_t>(SplitMix64(rngState) % span));
 }
 
-Character* World::Find(uint32_t handle) {
+
+Character* World::Indexed(uint32_t handle) {
+  uint32_t offset = handle - FirstHandle;
+  if (handle < FirstHandle || offset % HandleStep != 0) {
+    auto it = characters.find(handle);
+    return it == characters.end() ? nullptr : &it->second;
+  }
+  std::size_t slot = offset / HandleStep;
+  if (slot < characterIndex_.size() && characterIndex_[slot] != nullptr) return characterIndex_[slot];
   auto it = characters.find(handle);
-  return it == characters.end() ? nullptr : &it->second;
+  if (it == characters.end()) return nullptr;
+  if (slot < MaxIndexed) {
+    if (slot >= characterIndex_.size()) characterIndex_.resize(slot + 1, nullptr);
+    characterIndex_[slot] = &it->second;
+  }
+  return &it->second;
 }
 
-const Character* World::Find(uint32_t handle) const {
-  auto it = characters.find(handle);
-  return it == characters.end() ? nullptr : &it->second;
+Character* World::Find(uint32_t handle) { return Indexed(handle); }
+
+const Character* World::Find(uint32_t handle) const { return const_cast<World*>(this)->Indexed(handle); }
+
+PromptState* World::FindPrompt(uint32_t handle) {
+  std::size_t slot = handle - FirstPrompt;
+  if (handle >= FirstPrompt && slot < promptIndex_.size() && promptIndex_[slot] != nullptr) return promptIndex_[slot];
+  auto it = prompts.find(handle);
+  if (it == prompts.end()) return nullptr;
+  if (handle >= FirstPrompt && slot < MaxIndexed) {
+    if (slot >= promptIndex_.size()) promptIndex_.resize(slot + 1, nullptr);
+    promptIndex_[slot] = &it->second;
+  }
+  return &it->second;
 }
 
 bool World::Exists(uint32_t handle) const {
@@ -125,6 +162,7 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   c.model = model;
   c.modelName = NameOf(model);
   for (char& ch : c.modelName) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  c.kind = KindOf(c.modelName);
   c.pos = at;
   c.heading = heading;
   c.createdAtMs = gameTimeMs;
@@ -158,12 +196,12 @@ std::string World::NameOf(uint32_t hash) const {
   return it == names.end() ? std::string() : it->second;
 }
 
-bool World::IsHorse(const Character& c) const { return StartsWith(c.modelName, "A_C_HORSE_"); }
+bool World::IsHorse(const Character& c) const { return c.kind == ModelKind::Horse; }
 
 Role World::RoleOf(const Character& c) const {
   if (c.isPlayer) return Role::Player;
-  if (c.modelName == "A_C_COW") return Role::Cow;
-  if (c.modelName == "A_M_M_RANCHER_01") {
+  if (c.kind == ModelKind::Cow) return Role::Cow;
+  if (c.kind == ModelKind::Rancher) {
     if (c.outfitPreset == 0) return Role::Cowboy;
     if (c.outfitPreset == 1) return Role::Rustler;
   }
@@ -276,7 +314,13 @@ void World::Step(float dt) {
       Pos tp = PositionOf(*t);
       MoveTowards(*mover, tp.x, tp.y, 2.0f * pace * dt, 1.5f);
     }
-    mover->pos.z = GroundHeight(mover->pos.x, mover->pos.y);
+    if (!mover->groundKnown || mover->groundX != mover->pos.x || mover->groundY != mover->pos.y) {
+      mover->groundKnown = true;
+      mover->groundX = mover->pos.x;
+      mover->groundY = mover->pos.y;
+      mover->groundZ = GroundHeight(mover->pos.x, mover->pos.y);
+    }
+    mover->pos.z = mover->groundZ;
   }
   for (auto& entry : characters) {
     Character& c = entry.second;

@@ -36,10 +36,14 @@ struct Weapon {
   int32_t flagC = 0, flagD = 0;
 };
 
+// What a character's model makes it, as far as the world's rules care; fixed at creation.
+enum class ModelKind : uint8_t { Other, Cow, Rancher, Horse };
+
 struct Character {
   uint32_t handle = 0;
   uint32_t model = 0;
   std::string modelName;  // as given to HashOfName; empty when never named
+  ModelKind kind = ModelKind::Other;  // from modelName
   Pos pos;
   float heading = 0;  // degrees
   bool alive = true;
@@ -63,6 +67,9 @@ struct Character {
   bool ambient = false;        // one of the world's own population
   int64_t releasedAtMs = -1;   // game time of ReleaseEntity, -1 while never released
   int64_t diedAtMs = -1;       // game time of death, -1 while alive
+  // The ground height last looked up under this character, and where (movement asks every frame).
+  bool groundKnown = false;
+  float groundX = 0, groundY = 0, groundZ = 0;
 };
 
 struct Blip {
@@ -221,6 +228,7 @@ struct SIM_API World {
   const Character* Find(uint32_t handle) const;
   bool Exists(uint32_t handle) const;
   Character& Player();
+  PromptState* FindPrompt(uint32_t handle);
 
   // A new character; one the script creates is the script's until deleted or handed back.
   uint32_t NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript = true);
@@ -254,6 +262,11 @@ struct SIM_API World {
  private:
   void AddAmbientPopulation();
   void ManagePopulation();  // removes characters handed back, as the game does
+  // Lookups by handle, filled as handles are first asked for; characters and prompts are never
+  // taken out of their maps, so the pointers stay good.
+  std::vector<Character*> characterIndex_;
+  std::vector<PromptState*> promptIndex_;
+  Character* Indexed(uint32_t handle);
 
   uint32_t nextHandle_ = 0x100;
   uint32_t nextBlip_ = 0x10;
