@@ -355,6 +355,7 @@ bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
 HerdView LookAtHerd(const sim::Driver& d) {
   HerdView h;
   const sim::World& w = d.world();
+  h.cows.reserve(w.characters.size());
   for (const auto& entry : w.characters) {  // every frame of a drive: no list of them is made first
     const sim::Character* cow = &entry.second;
     if (!cow->exists || !cow->alive || w.RoleOf(*cow) != sim::Role::Cow) continue;

@@ -267,7 +267,7 @@ void Host::DrawFrame(bool scriptRan) {
     const PendingText& t = pendingTexts[i];
     ScreenText& s = shown[i];
     const char* text = t.text != nullptr ? t.text : "";
-    if (s.text.compare(text) != 0) {
+    if (std::strcmp(s.text.c_str(), text) != 0) {
       s.text.assign(text);
       changed = true;
     }
@@ -282,7 +282,9 @@ void Host::DrawFrame(bool scriptRan) {
   bool scriptAlive = scriptEntry_ != nullptr || fibre_ != nullptr;
   for (auto& entry : world.prompts) {
     PromptState& p = entry.second;
-    if (scriptAlive && p.labelPointer != nullptr) p.label = p.labelPointer;
+    if (scriptAlive && p.labelPointer != nullptr && std::strcmp(p.label.c_str(), p.labelPointer) != 0) {
+      p.label = p.labelPointer;
+    }
     if (scriptRan) p.completeThisFrame = false;  // a completion waits for the script to see it
   }
   gameStringBase_ += gameStrings_.size();

@@ -24,7 +24,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-constexpr uint32_t FirstHandle = 0x100, HandleStep = 3;  // the handles NewCharacter gives
+constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
 constexpr uint32_t FirstPrompt = 0x20;
 constexpr std::size_t MaxIndexed = 1u << 20;
 
@@ -115,13 +115,10 @@ int32_t World::NextRandom(int32_t min, int32_t max) {
 
 
 Character* World::Indexed(uint32_t handle) {
-  uint32_t offset = handle - FirstHandle;
-  if (handle < FirstHandle || offset % HandleStep != 0) {
-    auto it = characters.find(handle);
-    return it == characters.end() ? nullptr : &it->second;
-  }
-  std::size_t slot = offset / HandleStep;
+  std::size_t slot = static_cast<uint32_t>(handle - FirstHandle);
   if (slot < characterIndex_.size() && characterIndex_[slot] != nullptr) return characterIndex_[slot];
+  // The map is ordered: a handle outside its first and last is not in it.
+  if (characters.empty() || handle < characters.begin()->first || handle > characters.rbegin()->first) return nullptr;
   auto it = characters.find(handle);
   if (it == characters.end()) return nullptr;
   if (slot < MaxIndexed) {
