@@ -52,7 +52,14 @@ int OverlayNumber(const sim::Driver& d, const std::string& label) {
   return 0;
 }
 
-std::string LiftCharacterPool(sim::Driver&, int) { return ""; }
+std::string LiftCharacterPool(sim::Driver& d, int characters) {
+  int needed = characters + sim::World::AmbientCount;
+  int pool = d.world().poolSize;
+  if (needed <= pool) return "";
+  d.world().poolSize = needed;
+  return "character pool lifted from " + std::to_string(pool) + " to " + std::to_string(needed) +
+         " for this case; the game's would not hold the herd";
+}
 
 bool SetUpIdle(sim::Driver& d, bool overlay) {
   if (!Start(d)) return false;
