@@ -128,6 +128,16 @@ Character* World::Indexed(uint32_t handle) {
   return &it->second;
 }
 
+const std::vector<Character*>& World::InHandleOrder() {
+  // Characters enter the map only here in the world, with rising handles; anything put there
+  // some other way is caught by the count, and the list is made again.
+  if (inHandleOrder_.size() != characters.size()) {
+    inHandleOrder_.clear();
+    for (auto& entry : characters) inHandleOrder_.push_back(&entry.second);
+  }
+  return inHandleOrder_;
+}
+
 Character* World::Find(uint32_t handle) { return Indexed(handle); }
 
 const Character* World::Find(uint32_t handle) const { return const_cast<World*>(this)->Indexed(handle); }
@@ -163,7 +173,8 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   c.pos = at;
   c.heading = heading;
   c.createdAtMs = gameTimeMs;
-  characters[c.handle] = c;
+  Character& added = characters[c.handle] = c;
+  if (inHandleOrder_.size() + 1 == characters.size()) inHandleOrder_.push_back(&added);  // the highest handle
   return c.handle;
 }
 
@@ -268,8 +279,8 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
 
 void World::ManagePopulation() {
   const Character& player = characters.at(playerHandle);
-  for (auto& entry : characters) {
-    Character& c = entry.second;
+  for (Character* each : InHandleOrder()) {
+    Character& c = *each;
     if (!c.exists || c.ownedByScript || c.releasedAtMs < 0) continue;
     if (!c.alive) {
       int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
@@ -292,8 +303,9 @@ void World::Step(float dt) {
   }
 
   // Tasks move characters (a rider's task moves its mount); riders then follow their mounts.
-  for (auto& entry : characters) {
-    Character& c = entry.second;
+  const std::vector<Character*>& all = InHandleOrder();
+  for (Character* each : all) {
+    Character& c = *each;
     if (!c.exists || !c.alive || c.isPlayer || c.task.kind == TaskKind::None) continue;
     Character* mover = &c;
     if (c.mount != 0) {
@@ -319,8 +331,8 @@ void World::Step(float dt) {
     }
     mover->pos.z = mover->groundZ;
   }
-  for (auto& entry : characters) {
-    Character& c = entry.second;
+  for (Character* each : all) {
+    Character& c = *each;
     if (c.mount == 0 || c.isPlayer) continue;
     const Character* m = Find(c.mount);
     if (m != nullptr && m->exists) {

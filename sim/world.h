@@ -267,6 +267,9 @@ struct SIM_API World {
   std::vector<Character*> characterIndex_;
   std::vector<PromptState*> promptIndex_;
   Character* Indexed(uint32_t handle);
+  // Every character by rising handle, as the map holds them, for the passes made every frame.
+  std::vector<Character*> inHandleOrder_;
+  const std::vector<Character*>& InHandleOrder();
 
   uint32_t nextHandle_ = 0x100;
   uint32_t nextBlip_ = 0x10;
