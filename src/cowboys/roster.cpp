@@ -4,6 +4,7 @@
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/log.h"
 #include "ranch/ranch.h"
 
 std::vector<Cowboy> CowboyList;
@@ -40,8 +41,16 @@ void AddCowboyBlip(Ped rider) {
 // A hire needs both horse and rider. Called right after their creation, once the models' waits
 // are over, so no frame passes between the test of the balance and the charge.
 static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
-  if (!EntityExists(cowboy.Horse) || !EntityExists(cowboy.Rider)) return PaidSpawn::NotCreated;
-  return TakePayment(feeCents) ? PaidSpawn::Created : PaidSpawn::NotPaid;
+  bool horseMissing = !EntityExists(cowboy.Horse);
+  if (horseMissing || !EntityExists(cowboy.Rider)) {
+    Log(std::string("a cowboy could not be created for hire (no ") + (horseMissing ? "horse" : "rider") +
+        "); no money was taken");
+    return PaidSpawn::NotCreated;
+  }
+  if (TakePayment(feeCents)) return PaidSpawn::Created;
+  Log("a hire refused: the money ran short while the cowboy was brought out; rider and horse were sent away, "
+      "nothing taken");
+  return PaidSpawn::NotPaid;
 }
 
 PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {

@@ -5,6 +5,7 @@
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/log.h"
 #include "ranch/ranch.h"
 #include "ui/ui.h"
 
@@ -45,7 +46,7 @@ void CheckCowboyAvailability() {
 }
 
 // Each cowboy may walk off when the wages cannot be paid; every desertion costs reputation.
-static void DesertOverUnpaidWages() {
+static void DesertOverUnpaidWages(int32_t dueCents) {
   for (size_t i = 0; i < CowboyList.size();) {
     if (RandomIntInRange(0, 100) >= DesertChancePercent) {
       ++i;
@@ -53,11 +54,13 @@ static void DesertOverUnpaidWages() {
     }
     Cowboy& cowboy = CowboyList[i];
     std::string message = "Cowboy " + cowboy.Name + " left due to unpaid wages! Your reputation has suffered";
+    std::string note = "cowboy " + cowboy.Name + " deserted: wages of " + Dollars(dueCents) + " due, not paid";
     DeleteCharacter(&cowboy.Rider);
     DeleteCharacter(&cowboy.Horse);
     RemoveCowboy(i);
     AdjustReputation(-DesertionReputationLoss);
     ShowStatusMessage(message);
+    Log(note);
   }
 }
 
@@ -78,7 +81,7 @@ void PayCowboyWages() {
     ShowStatusMessage("Paid " + Dollars(amount) + " in cowboy wages");
     return;
   }
-  DesertOverUnpaidWages();
+  DesertOverUnpaidWages(amount);
 }
 
 static size_t NearestCowboyInReach() {

@@ -4,6 +4,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/log.h"
 
 std::vector<Ped> HerdList;
 std::vector<Ped> StrayList;
@@ -13,9 +14,14 @@ constexpr int32_t StrayChancePercent = 20;
 
 static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceCents) {
   Ped cow = SpawnPed(model, &spawnPoint, 0);
-  if (!EntityExists(cow)) return PaidSpawn::NotCreated;
+  if (!EntityExists(cow)) {
+    Log("a cow could not be created at the buy camp; no money was taken");
+    return PaidSpawn::NotCreated;
+  }
   // No frame passes from here to the charge, so the balance tested is the one charged.
   if (!TakePayment(priceCents)) {
+    Log("a cow purchase refused: the money ran short while the cow was brought out; the cow was sent away, "
+        "nothing taken");
     DeleteCharacter(&cow);
     return PaidSpawn::NotPaid;
   }

@@ -1,11 +1,35 @@
 // Creating, dressing and deleting characters, shared by every subsystem that spawns them.
 #include "host/characters.h"
 
+#include <cstdio>
+
 #include "host/natives.h"
+#include "log/log.h"
+
+void WaitForModel(Hash model) {
+  bool timing = false, said = false;
+  int32_t started = 0;
+  while (!ModelIsLoaded(model)) {
+    if (!said) {
+      int32_t now = GameTimer();
+      if (!timing) {
+        started = now;
+        timing = true;
+      } else if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(started)) >= SlowModelWaitMs) {
+        char text[96];
+        std::snprintf(text, sizeof text, "model 0x%08X still not loaded after %d s; still waiting",
+                      static_cast<unsigned>(model), static_cast<int>(SlowModelWaitMs / 1000));
+        Log(text);
+        said = true;
+      }
+    }
+    scriptWait(0);
+  }
+}
 
 void LoadModel(Hash model, int32_t flag) {
   RequestModel(model, flag);
-  while (!ModelIsLoaded(model)) scriptWait(0);
+  WaitForModel(model);
 }
 
 static Ped CreateDressedCharacter(Hash model, float x, float y, float z, int32_t outfitPreset) {

@@ -11,6 +11,10 @@ Ped SpawnPed(Hash model, float x, float y, float z, int32_t outfitPreset = 1);
 
 // Requests a model with the given flag and yields one frame at a time until it is loaded.
 void LoadModel(Hash model, int32_t flag);
+// Yields one frame at a time until the model is loaded, without a time limit; a wait that passes
+// SlowModelWaitMs of game time is logged, once.
+void WaitForModel(Hash model);
+constexpr int32_t SlowModelWaitMs = 10000;
 
 void RandomizeOutfit(Ped ped);
 

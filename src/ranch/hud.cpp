@@ -7,10 +7,11 @@
 #include "host/characters.h"
 #include "host/keys.h"
 #include "host/natives.h"
+#include "log/log.h"
 #include "ranch/ranch.h"
+#include "settings/settings.h"
 #include "ui/ui.h"
 
-constexpr DWORD KeyU = 0x55, KeyO = 0x4F, KeyP = 0x50, KeyK = 0x4B, KeyR = 0x52, KeyC = 0x43;
 constexpr int32_t NotificationShowMs = 1500;
 constexpr DWORD DebugSpawnPauseMs = 500;
 constexpr int DebugSpawnCount = 10;
@@ -38,7 +39,7 @@ static_assert(offsetof(NotificationContent, title) == 8 && offsetof(Notification
               "content record layout");
 
 void HandleHudKey() {
-  if (!KeyJustReleased(KeyU)) return;
+  if (!KeyJustReleased(ToggleOverlayKey)) return;
   HudVisible = !HudVisible;
 
   NotificationDuration duration;
@@ -57,10 +58,15 @@ static const char* OnOff(bool on, const char* yes, const char* no) { return on ?
 
 static void HudLine(const std::string& text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
 
+// "(U)": the key in force, as the player named it in Drover.ini.
+static std::string Bound(DWORD key) { return "(" + KeyName(key) + ")"; }
+
 void DrawDebugHud() {
-  HudLine(std::string("ToggleHud (U) Herding (K): ") + OnOff(HerdingActive, "ACTIVE", "INACTIVE"), 0.05f);
+  HudLine("ToggleHud " + Bound(ToggleOverlayKey) + " Herding " + Bound(ToggleHerdingKey) + ": " +
+              OnOff(HerdingActive, "ACTIVE", "INACTIVE"),
+          0.05f);
   HudLine("Herd size: " + std::to_string(HerdList.size()), 0.075f);
-  HudLine("Spawn cows/amount (O): " + std::to_string(DebugSpawnList.size()), 0.1f);
+  HudLine("Spawn cows/amount " + Bound(SpawnTestCowsKey) + ": " + std::to_string(DebugSpawnList.size()), 0.1f);
   HudLine("Cowboys hired: " + std::to_string(CowboyList.size()) + "/" + std::to_string(MaxCowboys), 0.125f);
 
   float y = 0.15f;
@@ -78,9 +84,9 @@ void DrawDebugHud() {
   y += 0.025f;
   HudLine("Herding Skill: " + std::to_string(HerdingSkill), y);
   y += 0.0375f;
-  HudLine(std::string("Toggle Rustlers (R): ") + OnOff(RustlersEnabled, "ENABLED", "DISABLED"), y);
+  HudLine("Toggle Rustlers " + Bound(ToggleRaidsKey) + ": " + OnOff(RustlersEnabled, "ENABLED", "DISABLED"), y);
   y += 0.025f;
-  HudLine(std::string("Toggle Cowboys (C): ") + OnOff(CowboysEnabled, "ENABLED", "DISABLED"), y);
+  HudLine("Toggle Cowboys " + Bound(ToggleCowboysKey) + ": " + OnOff(CowboysEnabled, "ENABLED", "DISABLED"), y);
 }
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.
@@ -91,6 +97,7 @@ static void SpawnDebugCows(const Vec3& p) {
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;
     Vec3 point = {p.x + CosF(angle) * radius, p.y + SinF(angle) * radius, p.z};
     Ped cow = SpawnPed(CowModel, &point, 0);
+    if (cow == 0) Log("a test cow could not be created");  // the game's answer when it cannot create
     DebugSpawnList.push_back(cow);
     HerdList.push_back(cow);
     SetPedFlag(cow, true);
@@ -126,14 +133,15 @@ static void ToggleCowboys(const Vec3&) {
 static void Capture(const Vec3&) { CaptureCoordinates(); }
 
 struct Hotkey {
-  DWORD key;
+  const DWORD* key;  // the binding in force
   void (*action)(const Vec3& p);
 };
 
 void HandleHotkeys(const Vec3& p) {
   static const Hotkey hotkeys[] = {
-      {KeyO, SpawnDebugCows}, {KeyP, Capture}, {KeyK, ToggleHerding}, {KeyR, ToggleRustlers}, {KeyC, ToggleCowboys},
+      {&SpawnTestCowsKey, SpawnDebugCows}, {&CaptureCoordinatesKey, Capture}, {&ToggleHerdingKey, ToggleHerding},
+      {&ToggleRaidsKey, ToggleRustlers},   {&ToggleCowboysKey, ToggleCowboys},
   };
   for (const Hotkey& hotkey : hotkeys)
-    if (KeyJustReleased(hotkey.key)) hotkey.action(p);
+    if (KeyJustReleased(*hotkey.key)) hotkey.action(p);
 }

@@ -2,6 +2,7 @@
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/natives.h"
+#include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
 #include "ui/ui.h"
@@ -81,6 +82,7 @@ void RanchLoop() {
     Ped player = PlayerCharacter();            // 1. the player, where he stands, the time
     Vec3 p = EntityPosition(player, 0, 0);
     int32_t now = GameTimer();
+    NoteGameTime(now);                         //    (the log's clock for its unload line)
 
     UpdateMarket();                            // 2. the day's price
     Upkeep(now);                               // 3. availability, wages, rustlers done with

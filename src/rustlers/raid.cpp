@@ -6,6 +6,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
 
@@ -17,15 +18,19 @@ constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn:
 constexpr int32_t RustlerAmmo = 50;
 constexpr int32_t PlayerTargetChancePercent = 50;
 
-// One rustler on his horse at (x, y, z). A rider or horse that was not created gets nothing more:
-// whichever of the two exists stays in the world, handed back to the game at once.
-static void SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, float y, float z) {
+// One rustler on his horse at (x, y, z); true when both stand in the world. A rider or horse that
+// was not created gets nothing more: whichever of the two exists stays in the world, handed back
+// to the game at once.
+static bool SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, float y, float z) {
   Ped horse = SpawnPed(horseModel, x, y, z, 1);
   Ped rider = SpawnPed(riderModel, x, y, z, 1);
-  if (!EntityExists(horse) || !EntityExists(rider)) {
+  bool horseMissing = !EntityExists(horse);
+  if (horseMissing || !EntityExists(rider)) {
+    Log(std::string("a rustler could not be created (no ") + (horseMissing ? "horse" : "rider") +
+        "); the raid goes on without him");
     ReleaseCharacter(&horse);
     ReleaseCharacter(&rider);
-    return;
+    return false;
   }
 
   NativeF25D(rider);
@@ -43,6 +48,7 @@ static void SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, 
     target = HerdList[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(HerdList.size()) - 1))];
   AttackTarget(rider, target);
   RustlerList.push_back({rider, horse});
+  return true;
 }
 
 static void ReadyCowboysToFight() {
@@ -59,6 +65,7 @@ void RustlerRaid(Ped player) {
   if (HerdList.empty() || !RustlersEnabled) return;
   Vec3 p = EntityPosition(player, 0, 0);
 
+  int arrived = 0;
   for (int i = 0; i < RustlersPerRaid; ++i) {
     float distance = static_cast<float>(RandomIntInRange(RaidDistanceMinMm, RaidDistanceMaxMm)) * 0.001f;
     float bearing = static_cast<float>(i) * BearingStep;
@@ -71,16 +78,18 @@ void RustlerRaid(Ped player) {
     Hash horseModel = HashOfName("A_C_HORSE_KENTUCKYSADDLE_BLACK");
     RequestModel(riderModel, 0);
     RequestModel(horseModel, 0);
-    while (!ModelIsLoaded(riderModel)) scriptWait(0);
-    while (!ModelIsLoaded(horseModel)) scriptWait(0);
+    WaitForModel(riderModel);
+    WaitForModel(horseModel);
 
-    SpawnRustler(player, riderModel, horseModel, x, y, z);
+    arrived += SpawnRustler(player, riderModel, horseModel, x, y, z);
     ReleaseModel(riderModel);
     ReleaseModel(horseModel);
   }
 
   ShowStatusMessage("Rustlers Spotted! They are coming for you and your herd!");
   ReadyCowboysToFight();
+  Log("rustler raid: " + std::to_string(arrived) + " of " + std::to_string(RustlersPerRaid) +
+      " rustlers ride at the player and a herd of " + std::to_string(HerdList.size()));
 }
 
 static bool OutOfTheFight(const Rustler& rustler, const Vec3& p) {

@@ -1,5 +1,6 @@
 // The coordinate capture: the player's position and heading to the clipboard, or to a file when
 // the clipboard cannot take them.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <locale>
@@ -7,6 +8,7 @@
 
 #include "host/natives.h"
 #include "host/platform.h"
+#include "log/log.h"
 #include "ui/ui.h"
 
 static const char CoordinatesFile[] = "player_coords.txt";
@@ -55,6 +57,8 @@ std::string FormatCoordinates(const Vec3& position, float heading) {
 bool WriteCoordinatesFile(const char* line) {
   std::FILE* file = std::fopen(CoordinatesFile, "w");
   if (file == nullptr) {
+    Log(std::string("capture: ") + CoordinatesFile + " could not be opened in the current folder (" +
+        std::strerror(errno) + "); nothing saved");
     FlashMessage("Error: Could not open file!");
     return false;
   }
@@ -79,10 +83,12 @@ void CaptureCoordinates() {
       FlashMessage("Coordinates and Heading copied to clipboard!");
       break;
     case ClipboardOutcome::NoMemory:
+      Log(std::string("capture: no memory for the clipboard; writing to ") + CoordinatesFile);
       if (WriteCoordinatesFile(line))
         FlashMessage("Could not allocate memory for clipboard. Coordinates and Heading written to file!");
       break;
     case ClipboardOutcome::NotCopied:
+      Log(std::string("capture: the clipboard could not take the text; writing to ") + CoordinatesFile);
       if (WriteCoordinatesFile(line))
         FlashMessage("Could not copy to clipboard. Coordinates and Heading written to file!");
       break;
