@@ -65,6 +65,12 @@ Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(opti
     pluginPath_ = env != nullptr && *env != '\0' ? std::string(env) : DefaultPluginPath();
   }
   if (IsRelativePath(pluginPath_)) pluginPath_ = CurrentDirectory() + "/" + pluginPath_;
+  if (!options.pluginFolder.empty()) {
+    std::string error;
+    std::string copy = CopyIntoFolder(pluginPath_, options.pluginFolder, &error);
+    if (copy.empty()) host_->Violation("cannot copy the plug-in into " + options.pluginFolder + ": " + error);
+    else pluginPath_ = copy;
+  }
   if (!options.workingDirectory.empty()) {
     previousDirectory_ = CurrentDirectory();
     if (!MakeDirectory(options.workingDirectory) || !ChangeDirectory(options.workingDirectory)) {
@@ -80,6 +86,11 @@ Driver::~Driver() {
 }
 
 bool Driver::BlockFile(const std::string& name) { return MakeDirectory(name); }
+
+std::string Driver::BesidePlugin(const std::string& name) const {
+  std::size_t slash = pluginPath_.find_last_of("/\\");
+  return slash == std::string::npos ? name : pluginPath_.substr(0, slash + 1) + name;
+}
 
 bool Driver::Load() {
   if (plugin_ != nullptr) return true;

@@ -55,6 +55,9 @@ struct DriverOptions {
   // When set, the driver makes this directory and works in it while it lives, so the files the
   // plug-in writes (player_coords.txt) land there; the previous directory comes back after.
   std::string workingDirectory;
+  // When set, the plug-in is copied into this folder (made if need be) and loaded from there, as
+  // from a game folder: its Drover.ini and Drover.log are the ones there. UTF-8, any script.
+  std::string pluginFolder;
 };
 
 // Windows virtual-key codes of the mode's hotkeys.
@@ -72,6 +75,8 @@ class SIM_API Driver {
   void Unload();
   bool Loaded() const { return plugin_ != nullptr; }
   const std::string& PluginPath() const { return pluginPath_; }
+  // A file beside the plug-in (Drover.ini, Drover.log), UTF-8.
+  std::string BesidePlugin(const std::string& name) const;
   const std::string& LoadError() const { return loadError_; }
 
   // Time.

@@ -16,6 +16,9 @@ std::string DefaultPluginPath();
 bool MakeDirectory(const std::string& path);  // true also when it exists already
 bool ChangeDirectory(const std::string& path);
 std::string CurrentDirectory();
+// Copies the file into the folder, making the folder and its parents first; the copy's path, or
+// "" with a reason on failure. Paths are UTF-8.
+std::string CopyIntoFolder(const std::string& file, const std::string& folder, std::string* error);
 
 struct World;
 // The clipboard's text as the plug-in left it (the simulated one on POSIX, the system's on Windows).

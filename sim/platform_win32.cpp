@@ -4,14 +4,22 @@
 #endif
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform.h"
 
 namespace sim {
 
+namespace {
+
+// Paths are UTF-8 on the simulator's side; Windows takes them as UTF-16.
+std::wstring Wide(const std::string& utf8) { return std::filesystem::u8path(utf8).wstring(); }
+
+}  // namespace
+
 void* PluginOpen(const std::string& path, std::string* error) {
-  HMODULE lib = LoadLibraryA(path.c_str());
+  HMODULE lib = LoadLibraryW(Wide(path).c_str());
   if (lib == nullptr) {
     *error = "LoadLibrary failed for " + path + ", error " + std::to_string(GetLastError());
     return nullptr;
@@ -22,24 +30,24 @@ void* PluginOpen(const std::string& path, std::string* error) {
 void PluginClose(void* plugin) { FreeLibrary(reinterpret_cast<HMODULE>(plugin)); }
 
 std::string DefaultPluginPath() {
-  char buf[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-  std::string exe(buf, n);
+  wchar_t buf[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
+  std::string exe = std::filesystem::path(std::wstring(buf, n)).u8string();
   std::size_t slash = exe.find_last_of("\\/");
   std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
   return dir + "\\Drover.asi";
 }
 
 bool MakeDirectory(const std::string& path) {
-  return CreateDirectoryA(path.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+  return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-bool ChangeDirectory(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+bool ChangeDirectory(const std::string& path) { return SetCurrentDirectoryW(Wide(path).c_str()) != 0; }
 
 std::string CurrentDirectory() {
-  char buf[MAX_PATH];
-  DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
-  return n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string(".");
+  wchar_t buf[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
+  return n > 0 && n < MAX_PATH ? std::filesystem::path(std::wstring(buf, n)).u8string() : std::string(".");
 }
 
 std::string ClipboardTextOf(const World&) {

@@ -1,0 +1,228 @@
+// Drover.ini and Drover.log beside the plug-in, played through the loader: the same tests run on
+// the host build and against Drover.asi under Wine.
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "drover_version.h"
+#include "game_folder.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const uint32_t KeyF6 = 0x75, KeyJ = 0x4A;
+const char DefaultsInForce[] =
+    "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, "
+    "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true";
+const char LogFull[] = "the log is full (1 MiB); nothing more is written until the next load";
+
+// Another program holds the file open and shares it with nobody (Windows), or the name is taken
+// by a folder (host, where the tests run as any user, root included).
+class FileInTheWay {
+ public:
+  explicit FileInTheWay(const GameFolder& folder, const std::string& name) {
+#ifdef _WIN32
+    folder.Write(name, "held\r\n");
+    std::wstring path = std::filesystem::u8path(folder.PathOf(name)).wstring();
+    handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
+#else
+    std::filesystem::create_directory(std::filesystem::u8path(folder.PathOf(name)));
+#endif
+  }
+  ~FileInTheWay() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+};
+
+class SettingsAndLog : public SimTest {
+ protected:
+  SettingsAndLog() : game("Игры") { options.pluginFolder = game.Path(); }
+
+  // Writes Drover.ini beside the plug-in (none when ini is null), loads it and plays two frames:
+  // the script has started, read its settings and drawn the overlay.
+  void Start(const char* ini) {
+    if (ini != nullptr) game.Write("Drover.ini", ini);
+    LoadPlugin();
+    d().RunFrames(2);
+  }
+
+  // The key acts in the next pass; the overlay, drawn before the hotkeys, shows it in the one after.
+  void Tap(uint32_t key) {
+    d().TapKey(key);
+    d().RunFrames(2);
+  }
+
+  Lines Problems() { return game.LogLinesStartingWith("Drover.ini:"); }
+
+  // The plug-in goes before its folder does.
+  void TearDown() override {
+    SimTest::TearDown();
+    driver_.reset();
+  }
+
+  GameFolder game;
+};
+
+TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsElsewhere) {
+  GameFolder elsewhere("elsewhere");
+  elsewhere.Write("Drover.ini", "[Keys]\nToggleOverlay = F7\n");
+  options.workingDirectory = elsewhere.Path();
+  Start("[Keys]\nToggleOverlay = F6\nToggleHerding = j\n[Start]\nRaidsEnabled = yes\n");
+
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): INACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (O): 0");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): ENABLED");
+  EXPECT_FALSE(elsewhere.Has("Drover.log"));
+  Lines log = game.LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("Drover " DROVER_VERSION " loaded from ", 0), 0u) << log[0];
+  EXPECT_EQ(log[0].substr(log[0].size() - std::string("Игры").size()), "Игры") << "the plug-in's own folder";
+  EXPECT_EQ(log[1],
+            "settings in force: ToggleOverlay=F6, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
+            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true");
+  EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(SettingsAndLog, AReboundKeyActsAndTheOldKeyDoesNothing) {
+  Start("[Keys]\nToggleOverlay = F6\nToggleHerding = J\nToggleRaids = 0x6B\n");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): DISABLED");
+
+  Tap(sim::KeyK);
+  Tap(sim::KeyR);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): INACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): DISABLED");
+  Tap(KeyJ);
+  Tap(0x6B);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): ACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): ENABLED");
+
+  Tap(sim::KeyU);
+  EXPECT_NE(OverlayLine("ToggleHud"), "") << "U no longer hides the overlay";
+  Tap(KeyF6);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "");
+  Tap(KeyF6);
+  EXPECT_NE(OverlayLine("ToggleHud"), "");
+}
+
+// One file with every kind of bad line among good ones, with a byte-order mark, CRLF line ends and
+// no line end after the last line: each bad line is logged with its number and leaves its
+// setting as it was; the good lines apply.
+TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNothingElse) {
+  const std::string lines[] = {
+      "; Drover settings",            // 1
+      "[Keys]",                       // 2
+      "ToggleHerding = J",            // 3
+      "ToggleRaids = Shift",          // 4  not a key
+      "ToggleCowboys = J",            // 5  J is taken by a line above
+      "SpawnTestCows = U",            // 6  U is the overlay's by default
+      "ToggleHerding = H",            // 7  given twice
+      "Volume = 3",                   // 8  unknown setting
+      std::string(300, 'x'),          // 9  over-long
+      "CaptureCoordinates = \xFF\xFE",  // 10 not text
+      "just words",                   // 11 not a setting
+      "[Sound]",                      // 12 unknown section
+      "Volume = 7",                   // 13 under it: nothing applies, nothing more said
+      "[Start]",                      // 14
+      "RaidsEnabled = maybe",         // 15 not a switch
+      "CowboysEnabled = off",         // 16
+      "OverlayVisible =",             // 17 no value
+  };
+  std::string ini = "\xEF\xBB\xBF";
+  for (const std::string& line : lines) ini += (ini.size() > 3 ? "\r\n" : "") + line;
+  Start(ini.c_str());
+
+  EXPECT_EQ(Problems(), (Lines{
+                            "Drover.ini:4: 'Shift' is not a key, ToggleRaids kept R",
+                            "Drover.ini:5: J is already ToggleHerding's key, ToggleCowboys kept C",
+                            "Drover.ini:6: U is already ToggleOverlay's key, SpawnTestCows kept O",
+                            "Drover.ini:7: ToggleHerding given again (first on line 3), ToggleHerding kept J",
+                            "Drover.ini:8: unknown setting 'Volume' in [Keys], nothing changed",
+                            "Drover.ini:9: line longer than 256 characters, nothing changed",
+                            "Drover.ini:10: bytes that are not text, nothing changed",
+                            "Drover.ini:11: 'just words' is not a setting (name = value) or a [section], nothing changed",
+                            "Drover.ini:12: unknown section [Sound], nothing under it applies",
+                            "Drover.ini:15: 'maybe' is not true or false, RaidsEnabled kept false",
+                            "Drover.ini:17: OverlayVisible has no value, OverlayVisible kept true",
+                        }));
+  EXPECT_EQ(game.LogLines().at(1),
+            "settings in force: ToggleOverlay=U, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
+            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (J): INACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): DISABLED");
+}
+
+TEST_F(SettingsAndLog, NoFileMeansEveryDefaultAndTheOverlayAsAlways) {
+  Start(nullptr);
+  Lines log = game.LogLines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1], DefaultsInForce);
+  EXPECT_EQ(log[2], "Drover.ini: none beside the plug-in, every setting at its default");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (O): 0");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): ENABLED");
+}
+
+TEST_F(SettingsAndLog, AFileThatCannotBeReadMeansEveryDefaultAndTheLogSaysWhy) {
+  FileInTheWay held(game, "Drover.ini");
+  Start(nullptr);
+  Lines log = game.LogLines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1], DefaultsInForce);
+  EXPECT_EQ(log[2].rfind("Drover.ini cannot be read (", 0), 0u) << log[2];
+  EXPECT_NE(log[2].find("), every setting at its default"), std::string::npos) << log[2];
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+}
+
+// Ten test cows the game cannot create: one line each. The unload line comes last.
+TEST_F(SettingsAndLog, TheLogOpensWithTheVersionThenRecordsFailuresAndTheUnload) {
+  Start(nullptr);
+  d().FailNextCreationsOf("A_C_COW", 10);
+  Tap(sim::KeyO);
+  d().RunFor(2000);
+  d().Unload();
+
+  Lines log = game.LogLines();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.front().rfind("Drover " DROVER_VERSION " loaded from ", 0), 0u) << log.front();
+  EXPECT_EQ(game.LogLinesStartingWith("a test cow could not be created").size(), 10u);
+  EXPECT_EQ(log.back(), "unloaded");
+  EXPECT_EQ(game.Lines("Drover.log").back().rfind("[0:00:02.", 0), 0u) << "stamped with the game time last seen";
+}
+
+TEST_F(SettingsAndLog, TheLogStopsAtOneMebibyteWithALastLineSayingSo) {
+  std::string ini = "[Keys]\n";
+  for (int i = 0; i < 14000; ++i) ini += "Volume = 3\n";  // about 75 bytes of log each
+  Start(ini.c_str());
+  d().Unload();
+
+  std::string text = game.Read("Drover.log");
+  EXPECT_LE(text.size(), 1u << 20);
+  EXPECT_GT(text.size(), (1u << 20) - 200);
+  EXPECT_EQ(game.LogLines().back(), LogFull) << "and no unload line after it";
+}
+
+TEST_F(SettingsAndLog, AModeWhoseLogCannotBeOpenedPlaysOnWithoutIt) {
+  FileInTheWay held(game, "Drover.log");
+  Start("[Keys]\nSpawnTestCows = F6\n");
+  Tap(KeyF6);
+  d().RunFor(2000);
+  EXPECT_EQ(Cows().size(), 10u);
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (F6): 10");
+}
+
+}  // namespace
