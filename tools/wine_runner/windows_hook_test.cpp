@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "driver.h"
+#include "drover_version.h"
 
 namespace {
 
@@ -177,6 +179,35 @@ TEST(DroverAsiSeed, TheRandomSeedIsTheSimulatedTickCount) {
   }
   ASSERT_FALSE(c.empty());
   EXPECT_NE(a[0].x, c[0].x) << "another tick count seeds another sequence";
+}
+
+// What Explorer shows under the file's properties: the build's version from the CMake project.
+TEST(DroverAsiVersion, TheFilePropertiesShowTheBuildVersion) {
+  sim::Driver d;
+  std::wstring path = std::filesystem::u8path(d.PluginPath()).wstring();
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << d.PluginPath() << " has no version resource";
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(DROVER_VERSION_MINOR, DROVER_VERSION_MAJOR)));
+  EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, DROVER_VERSION_PATCH)));
+
+  auto text = [&](const wchar_t* name) {
+    wchar_t* value = nullptr;
+    std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || value == nullptr)
+      return std::string();
+    return std::filesystem::path(std::wstring(value)).u8string();
+  };
+  EXPECT_EQ(text(L"FileVersion"), DROVER_VERSION);
+  EXPECT_EQ(text(L"ProductVersion"), DROVER_VERSION);
+  EXPECT_EQ(text(L"ProductName"), "Drover");
+  EXPECT_EQ(text(L"OriginalFilename"), "Drover.asi");
 }
 
 }  // namespace
