@@ -1,0 +1,113 @@
+// The lines Drover.log gains as the mode plays: characters the game would not create, a model
+// that keeps the loop waiting, desertions, raids and the capture's fallbacks. Each test plays in a
+// game folder of its own and reads the log back from there.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cowboys_fixture.h"
+#include "game_folder.h"
+
+namespace {
+
+using namespace cowboys_test;
+using Lines = std::vector<std::string>;
+
+class LogEvents : public CowboyTest {
+ protected:
+  LogEvents() : game("game") { options.pluginFolder = game.Path(); }
+
+  Lines Logged(const std::string& prefix) { return game.LogLinesStartingWith(prefix); }
+
+  GameFolder game;
+};
+
+TEST_F(LogEvents, ACowOrCowboyTheGameWouldNotCreate) {
+  StartAtCamp();
+  d().SetCash(4500);
+  d().FailNextCreations(1);
+  Buy();
+  d().world().forcedRandom.clear();  // the stray roll of a cow never made
+  d().FailNextCreationsOf("A_M_M_RANCHER_01", 1);
+  ASSERT_TRUE(Hire({3}));
+
+  EXPECT_EQ(Logged("a cow "), Lines{"a cow could not be created at the buy camp; no money was taken"});
+  EXPECT_EQ(Logged("a cowboy"), Lines{"a cowboy could not be created for hire (no rider); no money was taken"});
+}
+
+// A load of 25 s: said once, after 10 s; the wait itself goes on until the model is there.
+TEST_F(LogEvents, AModelStillLoadingAfterTenSecondsIsLoggedOncePerWait) {
+  options.fps = 30;
+  LoadPlugin();
+  d().RunFrames(2);
+  d().SetModelLoadFrames(25 * 30);
+  d().TapKey(sim::KeyO);
+  d().RunFor(20000);
+  char line[80];
+  std::snprintf(line, sizeof line, "model 0x%08X still not loaded after 10 s; still waiting",
+                static_cast<unsigned>(H("A_C_COW")));
+  EXPECT_EQ(Logged("model "), Lines{line});
+  EXPECT_TRUE(Cows().empty());
+  d().RunFor(10000);
+  EXPECT_EQ(Cows().size(), 10u);
+  EXPECT_EQ(Logged("model "), Lines{line});
+}
+
+TEST_F(LogEvents, EachDesertion) {
+  options.startGameTimeMs = 280000;  // the first wage pass comes at about 306 s
+  StartAtCamp();
+  d().SetCash(5000);
+  ASSERT_TRUE(Hire({3, 0}));
+  ASSERT_TRUE(Hire({4, 1}));
+  d().SetCash(44);  // the wages are 45 cents
+  d().ForceRandom({0, 0});
+  PlayUntil(306000);
+  EXPECT_EQ(Logged("cowboy "), (Lines{"cowboy Jake deserted: wages of $0.45 due, not paid",
+                                      "cowboy Buck deserted: wages of $0.45 due, not paid"}));
+}
+
+// Ten test cows make a herd; with raids and herding on, the overdue roll hits, and the game
+// creates none of the five rustlers.
+TEST_F(LogEvents, ARaidAndEachRustlerNotCreated) {
+  options.fps = 20;
+  options.startGameTimeMs = 1000000;
+  LoadPlugin();
+  d().RunFrames(2);
+  d().TapKey(sim::KeyO);
+  d().RunFor(1500);
+  d().FailNextCreations(10);
+  d().ForceRandom({0, 180000, 181000, 182000, 183000, 184000});
+  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyK);
+  ASSERT_TRUE(d().RunUntil([&] { return !Logged("rustler raid").empty(); }, 400));
+
+  EXPECT_EQ(Logged("a rustler"), Lines(5, "a rustler could not be created (no horse); the raid goes on without him"));
+  EXPECT_EQ(Logged("rustler raid"), Lines{"rustler raid: 0 of 5 rustlers ride at the player and a herd of 10"});
+}
+
+TEST_F(LogEvents, TheCapturesFallbacks) {
+  options.workingDirectory = game.Path();
+  LoadPlugin();
+  d().RunFrames(2);
+  d().FailGlobalAlloc(1);
+  d().TapKey(sim::KeyP);
+  d().RunFrames(1);
+  d().FailOpenClipboard(1);
+  d().TapKey(sim::KeyP);
+  d().RunFrames(1);
+  std::remove("player_coords.txt");
+  ASSERT_TRUE(d().BlockFile("player_coords.txt"));
+  d().FailOpenClipboard(1);
+  d().TapKey(sim::KeyP);
+  d().RunFrames(1);
+
+  EXPECT_EQ(Logged("capture"), (Lines{
+                                   "capture: no memory for the clipboard; writing to player_coords.txt",
+                                   "capture: the clipboard could not take the text; writing to player_coords.txt",
+                                   "capture: the clipboard could not take the text; writing to player_coords.txt",
+                                   "capture: player_coords.txt could not be opened in the current folder (Is a "
+                                   "directory); nothing saved",
+                               }));
+}
+
+}  // namespace
