@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -20,6 +24,7 @@
 
 #include "driver.h"
 #include "recorder.h"
+#include "drover_version.h"
 #include "scenario.h"
 
 namespace {
@@ -52,7 +57,11 @@ const char* const Help =
     "                    over time and the timeline; open it in any browser, no network needed.\n"
     "                    FILE#t=MM:SS opens it paused at that game time\n"
     "  --plugin PATH     the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-sim)\n"
+    "  --ini FILE        play with FILE as the plug-in's Drover.ini: the plug-in is copied with it into\n"
+    "                    a folder of this run's own, and the settings in force and every problem the\n"
+    "                    plug-in met in the file are shown before the timeline\n"
     "  --help            show this text\n"
+    "  --version         show the version of drover-sim and the plug-in it is built with\n"
     "\n"
     "Scenarios are C++ in scenarios/: catalogue.cpp lists them, drive.cpp shows how one is written.\n"
     "\n"
@@ -68,6 +77,8 @@ struct Options {
   int fps = 30;
   std::string tracePath, pluginPath;
   std::string replayPath;
+  bool version = false;
+  std::string iniPath;
 };
 
 // Reasons for exit status 2, said once in the program's voice.
@@ -132,6 +143,14 @@ std::string SetPlugin(const std::string& path, Options& o) {
   return "";
 }
 
+std::string SetIni(const std::string& path, Options& o) {
+  if (path.empty()) return "--ini needs a file name";
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+  if (!in) return "cannot read the settings file '" + path + "'";
+  o.iniPath = path;
+  return "";
+}
+
 struct ValueOption {
   const char* name;
   std::string (*set)(const std::string& value, Options& o);
@@ -141,6 +160,7 @@ const ValueOption ValueOptions[] = {
     {"--scenario", SetScenario}, {"--seed", SetSeed},   {"--minutes", SetMinutes},
     {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
     {"--replay", SetReplay},
+    {"--ini", SetIni},
 };
 
 struct FlagOption {
@@ -150,6 +170,7 @@ struct FlagOption {
 
 const FlagOption FlagOptions[] = {
     {"--list", &Options::list}, {"--idle", &Options::idle}, {"--help", &Options::help}, {"-h", &Options::help},
+    {"--version", &Options::version},
 };
 
 // Returns -1 when the command line is good, else the exit status after the error was reported.
@@ -252,6 +273,36 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
 
 void NothingToDo(sim::Driver&, scenarios::Run&) {}
 
+// --ini: a folder of this run's own, where the plug-in is copied to play with the settings file.
+std::string IniPlayFolder() {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                 ("drover-sim-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  return folder.u8string();
+}
+
+// What the plug-in logged about its settings: the settings in force, and every problem it met in
+// Drover.ini. Said only when there was a settings file to read.
+void ShowSettings(const sim::Driver& d, bool fileGiven) {
+  std::ifstream in(std::filesystem::u8path(d.BesidePlugin("Drover.log")), std::ios::binary);
+  std::vector<std::string> inForce, problems;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t stamp = line.find("] ");
+    if (line.empty() || line[0] != '[' || stamp == std::string::npos) continue;
+    line = line.substr(stamp + 2);
+    bool problem = line.rfind("Drover.ini cannot", 0) == 0 ||
+                   (line.rfind("Drover.ini:", 0) == 0 && line.size() > 11 && line[11] >= '0' && line[11] <= '9');
+    if (problem) problems.push_back(line);
+    if (line.rfind("settings in force: ", 0) == 0) inForce.push_back(line);
+  }
+  if (!fileGiven && problems.empty()) return;
+  for (const std::string& line : inForce) std::printf("%s\n", line.c_str());
+  if (problems.empty()) std::printf("Drover.ini: every line applied\n");
+  for (const std::string& line : problems) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +311,10 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   if (o.help) {
     std::fputs(Help, stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("drover-sim %s\n", DROVER_VERSION);
     return 0;
   }
   if (o.list) {
@@ -298,7 +353,17 @@ int main(int argc, char** argv) {
   sim::DriverOptions options = scenarios::OptionsFor(o.seedGiven ? o.seed : scenario->defaultSeed);
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
+  if (!o.iniPath.empty()) options.pluginFolder = IniPlayFolder();
   sim::Driver d(options);
+  if (!o.iniPath.empty()) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::u8path(o.iniPath), std::filesystem::u8path(d.BesidePlugin("Drover.ini")),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::fprintf(stderr, "drover-sim: cannot copy %s beside the plug-in: %s\n", o.iniPath.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
   if (!d.Load()) {
     std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
     if (trace != nullptr) std::fclose(trace);
@@ -325,9 +390,13 @@ int main(int argc, char** argv) {
   auto started = std::chrono::steady_clock::now();
   auto lastProgress = started;
   int64_t nextSampleMs = 0;
-  bool progressShown = false;
+  bool progressShown = false, settingsShown = false;
   run.onFrame = [&](sim::Driver& dr) {
     if (replayFile != nullptr) recorder.Frame(dr);
+    if (!settingsShown) {  // the script read its settings in its first frame
+      ShowSettings(dr, !o.iniPath.empty());
+      settingsShown = true;
+    }
     if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
       std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
       nextSampleMs = dr.GameTime() - dr.GameTime() % 1000 + 1000;
@@ -348,6 +417,10 @@ int main(int argc, char** argv) {
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
   d.Unload();
+  if (!options.pluginFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::u8path(options.pluginFolder), ec);
+  }
   if (trace != nullptr && std::fclose(trace) != 0) {
     std::fprintf(stderr, "drover-sim: cannot finish the trace %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
     return 1;
