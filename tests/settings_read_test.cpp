@@ -2,6 +2,8 @@
 // rules for shared keys. Played through the loader in settings_log_test.cpp.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,19 @@ TEST(SettingsRead, LinesThatAreNotSettings) {
     EXPECT_EQ(read.values, DefaultSettingValues()) << c.file;
   }
   EXPECT_TRUE(ReadSettingsText("[Keys]\n;" + std::string(255, 'x')).problems.empty()) << "256 characters are fine";
+}
+
+// The file a player gets in the zip: every setting named, each at its default, nothing to complain of.
+TEST(SettingsRead, TheShippedFileHoldsEverySettingAtItsDefault) {
+  std::ifstream in(DROVER_SHIPPED_INI, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty()) << DROVER_SHIPPED_INI;
+  SettingsRead read = ReadSettingsText(text);
+  EXPECT_EQ(read.problems, Lines{});
+  EXPECT_EQ(read.values, DefaultSettingValues());
+  for (const char* name : {"ToggleOverlay", "ToggleHerding", "SpawnTestCows", "CaptureCoordinates", "ToggleRaids",
+                           "ToggleCowboys", "OverlayVisible", "RaidsEnabled", "CowboysEnabled"})
+    EXPECT_NE(text.find(std::string("\n") + name + " "), std::string::npos) << name << " is not in the file";
 }
 
 }  // namespace
