@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: the host suite, the same suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and Drover.asi cross-built with MinGW-w64 and tested under Wine.
-# Installs MinGW-w64, Wine and GoogleTest with apt-get first when they are missing (needs root).
-# The replay page is tested in headless Chromium (Debian's chromium, driven by playwright-core
-# from npm, fetched with npm ci).
+# and UndefinedBehaviorSanitizer, Drover.asi cross-built with MinGW-w64 and tested under Wine, the
+# release zip started cold in a fresh Wine prefix, and play.sh's build without test libraries.
+# Installs what it needs with apt-get first when it is missing (needs root): MinGW-w64, Wine,
+# GoogleTest, Google Benchmark, valgrind, Chromium, npm, zip and unzip. The replay page is tested in headless Chromium (Debian's chromium, driven by
+# playwright-core from npm, fetched with npm ci).
 set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,8 @@ command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
 [[ -f /usr/include/benchmark/benchmark.h ]] || missing+=(libbenchmark-dev)
 [[ -f /usr/include/valgrind/callgrind.h ]] || missing+=(valgrind)
+command -v zip >/dev/null || missing+=(zip)
+command -v unzip >/dev/null || missing+=(unzip)
 if ((${#missing[@]})); then
   as_root=()
   if [[ $(id -u) -ne 0 ]]; then
@@ -61,6 +64,13 @@ step "windows: scenarios play the same as on the host" \
   bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe
 step "windows: the replay page is the same as on the host" \
   bash tools/replay/compare-targets.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe build/windows/replay
+
+step "package: the release zip" bash tools/package.sh
+version=$(sed -n 's/^#define DROVER_VERSION "\(.*\)"$/\1/p' build/package/generated/drover_version.h)
+step "package: a cold start of the zip in a fresh Wine prefix" \
+  bash tools/cold-start.sh "dist/Drover-$version.zip" build/windows/bin "$version"
+step "play: tools/play.sh builds and plays the default drive without the test libraries" \
+  bash tools/play.sh >/dev/null
 
 trap - ERR
 echo "test-all: every test passed in $((SECONDS - started)) s"

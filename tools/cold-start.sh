@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A cold start, as a player installs the mode: the release zip unpacked into an empty game folder
+# (its name in two scripts) in a fresh Wine prefix, beside the stand-in hook, where a stand-in game
+# process loads every .asi of its folder as the hook's ASI loader does. Nothing from the build tree
+# is on the path, so a runtime DLL the plug-in needs and Windows lacks shows as a failed load.
+# Checks the zip's contents, the version resource, and that the mode read the shipped Drover.ini
+# and wrote Drover.log.
+# Usage: cold-start.sh ZIP STAND_IN_BIN_DIR VERSION
+set -euo pipefail
+
+zip=$(realpath "$1")
+bin=$(realpath "$2")
+version=$3
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY WINEPATH
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+# The zip: exactly the three files, the text files with CRLF line ends.
+listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+[[ $listing == "Drover.asi Drover.ini README.txt " ]] || fail "the zip holds: $listing"
+
+game="$work/Games Игры/Red Dead Redemption 2"
+mkdir -p "$game"
+(cd "$game" && unzip -q "$zip")
+for text in Drover.ini README.txt; do
+  lines=$(wc -l <"$game/$text")
+  crlf=$(grep -c $'\r$' "$game/$text" || true)
+  ((lines > 0 && crlf == lines)) || fail "$text: $crlf of $lines lines end in CRLF"
+done
+cp "$bin/ScriptHookRDR2.dll" "$bin/standin-game.exe" "$game/"
+
+echo "cold-start: a fresh Wine prefix in $WINEPREFIX" >&2
+wineboot -i >/dev/null 2>&1
+wineserver -w
+out=$(cd "$game" && wine standin-game.exe 2>&1 | tr -d '\r') || fail "the stand-in game failed"
+echo "$out"
+grep -qx "loaded Drover.asi, version $version" <<<"$out" || fail "Drover.asi was not loaded with version $version"
+
+log="$game/Drover.log"
+if [[ ! -f $log ]]; then
+  fail "no Drover.log in the game folder"
+else
+  tr -d '\r' <"$log" | sed 's/^\[[^]]*\] //' >"$work/log.txt"
+  cat "$work/log.txt"
+  head -1 "$work/log.txt" | grep -q "^Drover $version loaded from .*Games Игры.Red Dead Redemption 2$" ||
+    fail "the log's first line does not name the version and the game folder"
+  grep -qx "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true" \
+    "$work/log.txt" || fail "the settings in force are not the shipped defaults"
+  if grep -q "^Drover.ini" "$work/log.txt"; then fail "the shipped Drover.ini was missing or had problems"; fi
+  [[ $(tail -1 "$work/log.txt") == unloaded ]] || fail "the log does not end with the unload"
+fi
+((status == 0)) && echo "cold start: Drover $version loaded from the zip, read its Drover.ini and wrote Drover.log"
+exit $status
