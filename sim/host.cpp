@@ -96,6 +96,9 @@ void Host::ScriptUnregister(void* module) {
   if (module != scriptModule_) Violation("scriptUnregister with another module's handle");
   scriptEntry_ = nullptr;
   scriptModule_ = nullptr;
+  // The labels live in the plug-in, which is about to be unloaded: its prompts keep the last text
+  // they showed, and a later load's script must not make them read the old pointers again.
+  for (auto& entry : world.prompts) entry.second.labelPointer = nullptr;
   AbandonFibre();
 }
 

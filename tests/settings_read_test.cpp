@@ -122,7 +122,7 @@ TEST(SettingsRead, LinesThatAreNotSettings) {
       {"[Keys]\nToggleOverlay = F6\x01", "Drover.ini:2: bytes that are not text, nothing changed"},
       {"[Keys]\n; \xE9t\xE9", "Drover.ini:2: bytes that are not text, nothing changed"},
       {"[Keys]\n;" + std::string(256, 'x'), "Drover.ini:2: line longer than 256 characters, nothing changed"},
-      {"\xFF\xFE[\0K\0e\0y\0s\0]\0", "Drover.ini:1: the file is UTF-16 text (save it as UTF-8 or ANSI), every setting kept its default"},
+      {"\xFF\xFE[\0K\0e\0y\0s\0]\0", "Drover.ini:1: the file is UTF-16 text (save it as UTF-8), every setting kept its default"},
   };
   for (const Case& c : cases) {
     SettingsRead read = ReadSettingsText(c.file);

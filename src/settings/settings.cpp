@@ -190,13 +190,16 @@ struct Claim {
   uint32_t value = 0;
 };
 
+// What an ignored line left as it was: a setting (its index), or one of these.
+const int NothingChanged = -1, EverySettingAtDefault = -2, NothingUnderTheSection = -3;
+
 struct Problem {
   int line;
   std::string wrong;
-  int setting;  // whose value in force the message names, or -1: nothing changed
+  int kept;  // the setting whose value in force the message names, or one of the above
 };
 
-const int BeforeAnySection = -1, UnknownSection = -2;
+enum class Section { NoneYet, Known, Unknown };
 
 }  // namespace
 
@@ -227,7 +230,8 @@ static void ReadSettingLine(int lineNumber, const std::string& section, const st
                             const std::string& value, Claim claims[], std::vector<Problem>& problems) {
   int i = FindSetting(section, name);
   if (i < 0) {
-    problems.push_back({lineNumber, "unknown setting '" + name + "' in [" + section + "]" + WhereSettingBelongs(name), -1});
+    problems.push_back(
+        {lineNumber, "unknown setting '" + name + "' in [" + section + "]" + WhereSettingBelongs(name), NothingChanged});
     return;
   }
   const SettingDefinition& s = SettingsTable[i];
@@ -282,12 +286,12 @@ SettingsRead ReadSettingsText(const std::string& text) {
   std::vector<Problem> problems;
   std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 byte-order mark
   if (IsUtf16(text)) {
-    problems.push_back({1, "the file is UTF-16 text (save it as UTF-8 or ANSI)", -2});
+    problems.push_back({1, "the file is UTF-16 text (save it as UTF-8)", EverySettingAtDefault});
     at = text.size();
   }
 
   int lineNumber = 0;
-  int section = BeforeAnySection;
+  Section section = Section::NoneYet;
   std::string sectionName;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
@@ -298,34 +302,32 @@ SettingsRead ReadSettingsText(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
 
     if (line.size() > SettingsMaxLineBytes) {
-      problems.push_back({lineNumber, "line longer than " + std::to_string(SettingsMaxLineBytes) + " characters", -1});
+      problems.push_back(
+          {lineNumber, "line longer than " + std::to_string(SettingsMaxLineBytes) + " characters", NothingChanged});
       continue;
     }
     if (!IsText(line)) {
-      problems.push_back({lineNumber, "bytes that are not text", -1});
+      problems.push_back({lineNumber, "bytes that are not text", NothingChanged});
       continue;
     }
     std::string t = Trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
     if (t[0] == '[' && t.back() == ']') {
       std::string name = Trim(t.substr(1, t.size() - 2));
-      if (KnownSection(name, &sectionName)) {
-        section = 0;
-      } else {
-        section = UnknownSection;
-        problems.push_back({lineNumber, "unknown section [" + name + "]", -3});
-      }
+      section = KnownSection(name, &sectionName) ? Section::Known : Section::Unknown;
+      if (section == Section::Unknown)
+        problems.push_back({lineNumber, "unknown section [" + name + "]", NothingUnderTheSection});
       continue;
     }
     std::size_t equals = t.find('=');
     if (equals == std::string::npos || Trim(t.substr(0, equals)).empty()) {
-      problems.push_back({lineNumber, "'" + t + "' is not a setting (name = value) or a [section]", -1});
+      problems.push_back({lineNumber, "'" + t + "' is not a setting (name = value) or a [section]", NothingChanged});
       continue;
     }
     std::string name = Trim(t.substr(0, equals)), value = Trim(t.substr(equals + 1));
-    if (section == UnknownSection) continue;  // its header was reported
-    if (section == BeforeAnySection) {
-      problems.push_back({lineNumber, "'" + name + "' comes before any [section]", -1});
+    if (section == Section::Unknown) continue;  // its header was reported
+    if (section == Section::NoneYet) {
+      problems.push_back({lineNumber, "'" + name + "' comes before any [section]", NothingChanged});
       continue;
     }
     ReadSettingLine(lineNumber, sectionName, name, value, claims, problems);
@@ -336,11 +338,11 @@ SettingsRead ReadSettingsText(const std::string& text) {
   for (int i = 0; i < SettingCount; ++i) read.values.push_back(InForce(claims, i));
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
   for (const Problem& p : problems) {
-    std::string kept = p.setting >= 0   ? std::string(SettingsTable[p.setting].name) + " kept " +
-                                            ValueText(SettingsTable[p.setting], read.values[static_cast<std::size_t>(p.setting)])
-                       : p.setting == -2 ? "every setting kept its default"
-                       : p.setting == -3 ? "nothing under it applies"
-                                         : "nothing changed";
+    std::string kept = p.kept >= 0 ? std::string(SettingsTable[p.kept].name) + " kept " +
+                                         ValueText(SettingsTable[p.kept], read.values[static_cast<std::size_t>(p.kept)])
+                       : p.kept == EverySettingAtDefault  ? "every setting kept its default"
+                       : p.kept == NothingUnderTheSection ? "nothing under it applies"
+                                                          : "nothing changed";
     read.problems.push_back(std::string(SettingsFileName) + ":" + std::to_string(p.line) + ": " + p.wrong + ", " + kept);
   }
   return read;
