@@ -70,7 +70,7 @@ version=$(sed -n 's/^#define DROVER_VERSION "\(.*\)"$/\1/p' build/package/genera
 step "package: a cold start of the zip in a fresh Wine prefix" \
   bash tools/cold-start.sh "dist/Drover-$version.zip" build/windows/bin "$version"
 step "play: tools/play.sh builds and plays the default drive without the test libraries" \
-  bash tools/play.sh >/dev/null
+  bash -c 'bash tools/play.sh >/dev/null'
 
 trap - ERR
 echo "test-all: every test passed in $((SECONDS - started)) s"
