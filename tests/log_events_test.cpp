@@ -35,6 +35,32 @@ TEST_F(LogEvents, ACowOrCowboyTheGameWouldNotCreate) {
   EXPECT_EQ(Logged("a cowboy"), Lines{"a cowboy could not be created for hire (no rider); no money was taken"});
 }
 
+// The player spends in the game while the models load: the cow and the cowboy, once they stand,
+// are no longer covered, and each refusal is logged. A hire whose horse the game would not create
+// says so too.
+TEST_F(LogEvents, APurchaseOrHireRefusedBecauseTheMoneyRanShortDuringTheWait) {
+  StartAtCamp();
+  d().SetModelLoadFrames(5);
+  d().SetCash(2000);
+  d().SetCashDuringNextModelLoad(1999);
+  Buy();
+  d().world().forcedRandom.clear();  // the stray roll of a cow never kept
+  d().SetCash(2500);
+  d().SetCashDuringNextModelLoad(2499);
+  ASSERT_TRUE(Hire({3}));
+  d().world().forcedRandom.clear();
+  d().SetCash(2500);
+  d().FailNextCreationsOf("A_C_HORSE_KENTUCKYSADDLE_BLACK", 1);
+  ASSERT_TRUE(Hire({3}));
+
+  EXPECT_EQ(Logged("a cow purchase"), Lines{"a cow purchase refused: the money ran short while the cow was brought "
+                                            "out; the cow was sent away, nothing taken"});
+  EXPECT_EQ(Logged("a hire"), Lines{"a hire refused: the money ran short while the cowboy was brought out; rider "
+                                    "and horse were sent away, nothing taken"});
+  EXPECT_EQ(Logged("a cowboy"), Lines{"a cowboy could not be created for hire (no horse); no money was taken"});
+  EXPECT_EQ(d().Cash(), 2500);
+}
+
 // A load of 25 s: said once, after 10 s; the wait itself goes on until the model is there.
 TEST_F(LogEvents, AModelStillLoadingAfterTenSecondsIsLoggedOncePerWait) {
   options.fps = 30;
