@@ -92,6 +92,8 @@ std::string Driver::BesidePlugin(const std::string& name) const {
   return slash == std::string::npos ? name : pluginPath_.substr(0, slash + 1) + name;
 }
 
+bool Driver::UnblockFile(const std::string& name) { return RemoveEmptyDirectory(name); }
+
 bool Driver::Load() {
   if (plugin_ != nullptr) return true;
   loadError_.clear();
@@ -199,9 +201,10 @@ void Driver::StopAiming() {
   world().playerAimTarget = 0;
 }
 
+// The newest prompt of that label: after a reload, those of the earlier load are still there.
 bool Driver::CompletePrompt(const std::string& label) {
-  for (auto& entry : world().prompts) {
-    PromptState& p = entry.second;
+  for (auto it = world().prompts.rbegin(); it != world().prompts.rend(); ++it) {
+    PromptState& p = it->second;
     if (p.label != label) continue;
     if (!p.ended || !p.enabled || !p.visible) return false;
     p.completeThisFrame = true;

@@ -90,6 +90,8 @@ class SIM_API Driver {
   uint64_t Frame() const { return world().frame; }
   void SetClockDay(int32_t day) { world().clockDay = day; }
   void ForceRandom(const std::vector<int32_t>& values);  // the next RandomIntInRange results
+  // RandomIntInRange's upper bound: included (the default) or left out, as the game has it.
+  void SetRandomExcludesMax(bool excluded) { world().randomExcludesMax = excluded; }
   // Called after every frame is drawn.
   void SetObserver(std::function<void(Driver&)> observer);
 
@@ -151,6 +153,7 @@ class SIM_API Driver {
   void FailGlobalLock(int n) { world().failGlobalLock.count = n; }
   // A directory of that name in the working directory: opening the file for writing fails.
   bool BlockFile(const std::string& name);
+  bool UnblockFile(const std::string& name);  // removes that directory again
   void SetJunkHighBits(bool on) { world().junkHighBits = on; }
   void SetCallLog(bool on) { world().logCalls = on; }
   void SetWaitLog(bool on) { world().logWaits = on; }  // scriptWait in the call log too

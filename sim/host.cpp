@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <x86intrin.h>
@@ -85,6 +86,7 @@ void Host::ScriptRegister(void* module, void (*entry)()) {
   if (entry == nullptr) Violation("scriptRegister with a null entry");
   scriptModule_ = module;
   scriptEntry_ = entry;
+  ++scriptSerial_;
 }
 
 void Host::ScriptUnregister(void* module) {
@@ -173,6 +175,7 @@ void Host::ScriptWait(uint32_t ms) {
     callOpen_ = false;
   }
   if (world.logCalls && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
+  callsSinceWait_ = 0;
   waitFrame_ = world.frame;
   waitTick_ = world.tickMs;
   waitMs_ = ms;
@@ -253,6 +256,7 @@ void Host::RunFrame() {
   }
   pendingTexts.clear();
   bool scriptRan = StartFibreIfDue();
+  scriptRanLastFrame_ = scriptRan;
 
   // 5. The frame is drawn.
   DrawFrame(scriptRan);
@@ -282,10 +286,13 @@ void Host::DrawFrame(bool scriptRan) {
   }
   if (changed) ++textsVersion_;
   pendingTexts.clear();
+  // A label lives in the memory of the script that made the prompt: once that script is gone (the
+  // plug-in unloaded, perhaps loaded again since), the prompt keeps the label last read.
   bool scriptAlive = scriptEntry_ != nullptr || fibre_ != nullptr;
   for (auto& entry : world.prompts) {
     PromptState& p = entry.second;
-    if (scriptAlive && p.labelPointer != nullptr && std::strcmp(p.label.c_str(), p.labelPointer) != 0) {
+    if (scriptAlive && p.script == scriptSerial_ && p.labelPointer != nullptr &&
+        std::strcmp(p.label.c_str(), p.labelPointer) != 0) {
       p.label = p.labelPointer;
     }
     if (scriptRan) p.completeThisFrame = false;  // a completion waits for the script to see it
@@ -355,6 +362,7 @@ inline uint64_t* Host::NativeCall() {
     return result_;
   }
   callOpen_ = false;
+  if (onFibre_ && ++callsSinceWait_ >= MaxCallsWithoutWait) WaitlessFault();
   const NativeInfo* n = sig->info;
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
   uint64_t highHalves = 0;
@@ -368,6 +376,11 @@ inline uint64_t* Host::NativeCall() {
   if (!world.nextResultSlots.empty()) ReplaceResult();
   if (meter.timing) meter.hookTicks += Ticks() - callStartTicks_;
   return result_;
+}
+
+void Host::WaitlessFault() {
+  Violation("the script made " + std::to_string(MaxCallsWithoutWait) + " native calls without waiting");
+  ScriptWait(0);
 }
 
 void Host::LogCall(const NativeInfo& n) {

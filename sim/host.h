@@ -79,7 +79,15 @@ class SIM_API Host {
 
   void Violation(const std::string& what);
   bool OnScriptFibre() const { return onFibre_; }
+  // The script's waits: the milliseconds of its latest, and whether it ran in the last frame.
+  uint32_t LastWaitMs() const { return waitMs_; }
+  bool ScriptRanLastFrame() const { return scriptRanLastFrame_; }
+  // A script that makes this many native calls without waiting is taken to be stuck in a loop
+  // that never yields: a violation, and the hook suspends it as though it had waited.
+  static const int MaxCallsWithoutWait = 200000;
   bool ScriptRegistered() const { return scriptEntry_ != nullptr; }
+  // Counts registrations: each load of the plug-in registers its script once.
+  uint64_t ScriptSerial() const { return scriptSerial_; }
   size_t KeyboardHandlerCount() const { return keyHandlers_.size(); }
 
   // Record of every contract violation, and of the hook's registration events in order
@@ -122,6 +130,7 @@ class SIM_API Host {
   SIM_COLD void PushFault();
   SIM_COLD void CallFault(const NativeSignature* sig);
   SIM_COLD void HighHalfFault(const NativeSignature& sig);
+  SIM_COLD void WaitlessFault();  // the script went MaxCallsWithoutWait calls without a wait
   SIM_COLD void LogCall(const NativeInfo& n);
   SIM_COLD void ReplaceResult();
   static void FibreMain(void* self);
@@ -133,6 +142,7 @@ class SIM_API Host {
   uint32_t frameRemainder_ = 0;
 
   void* scriptModule_ = nullptr;
+  uint64_t scriptSerial_ = 0;
   void (*scriptEntry_)() = nullptr;
   std::function<void()> runFn_;
   std::vector<KeyHandler> keyHandlers_;
@@ -141,6 +151,8 @@ class SIM_API Host {
   Fibre* fibre_ = nullptr;
   bool onFibre_ = false;
   bool abandonPending_ = false;
+  bool scriptRanLastFrame_ = false;
+  int callsSinceWait_ = 0;
   uint64_t waitFrame_ = 0;   // the frame in which the script last waited
   uint64_t waitTick_ = 0;    // the tick count when it waited
   uint32_t waitMs_ = 0;

@@ -314,6 +314,7 @@ void DrawScreenText(NativeCall& c) {
 void PromptBegin(NativeCall& c) {
   PromptState p;
   p.handle = c.world.NewPrompt();
+  p.script = c.host.ScriptSerial();
   c.world.prompts[p.handle] = p;
   c.ReturnU32(p.handle);
 }

@@ -15,6 +15,7 @@ std::string DefaultPluginPath();
 // Working directory: the plug-in writes its files there. Both return false on failure.
 bool MakeDirectory(const std::string& path);  // true also when it exists already
 bool ChangeDirectory(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);  // an empty one
 std::string CurrentDirectory();
 // Copies the file into the folder, making the folder and its parents first; the copy's path, or
 // "" with a reason on failure. Paths are UTF-8.

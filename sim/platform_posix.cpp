@@ -65,6 +65,8 @@ bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0755) =
 
 bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+bool RemoveEmptyDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
 std::string CurrentDirectory() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace sim {
 
@@ -109,7 +110,7 @@ int32_t World::NextRandom(int32_t min, int32_t max) {
     return v;
   }
   if (max <= min) return min;
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + (randomExcludesMax ? 0 : 1);
   return static_cast<int32_t>(min + static_cast<int64_t>(SplitMix64(rngState) % span));
 }
 
@@ -259,6 +260,12 @@ void World::Kill(uint32_t handle) {
 
 void World::Vanish(uint32_t handle) {
   if (Character* c = Find(handle)) c->exists = false;
+}
+
+void World::ForgetGone() {
+  for (auto it = characters.begin(); it != characters.end();)
+    it = it->second.exists ? std::next(it) : characters.erase(it);
+  for (auto it = blips.begin(); it != blips.end();) it = it->second.exists ? std::next(it) : blips.erase(it);
 }
 
 namespace {

@@ -85,7 +85,8 @@ struct Blip {
 struct PromptState {
   uint32_t handle = 0;
   uint32_t control = 0;
-  const char* labelPointer = nullptr;  // read when the frame is drawn
+  const char* labelPointer = nullptr;  // read when the frame is drawn, while its script lives
+  uint64_t script = 0;                 // the registration of the script that made it (Host)
   std::string label;                   // as read at the last draw
   int32_t mode = 0;
   bool ended = false;
@@ -212,8 +213,11 @@ struct SIM_API World {
   Fault failGroundHeight;
   Fault failGlobalAlloc, failGlobalLock, failOpenClipboard, failSetClipboardData;
 
-  // Random numbers: forced results first, then the seeded generator.
+  // Random numbers: forced results first, then the seeded generator. RandomIntInRange draws from
+  // min to max, both included, unless randomExcludesMax: then max is left out, as the game's own
+  // scripts read it ((0, 3) gives 0, 1 or 2; (n, n) gives n).
   uint64_t rngState = 0;
+  bool randomExcludesMax = false;
   std::deque<int32_t> forcedRandom;
   int32_t NextRandom(int32_t min, int32_t max);
 
@@ -258,6 +262,11 @@ struct SIM_API World {
   // The world's own people and animals, standing in a town far from the camps; they fill part of
   // the pool for the whole run.
   static constexpr int AmbientCount = 40;
+
+  // Drops the records of characters and blips that no longer exist (a long play makes thousands),
+  // so that the world's memory follows what is in it. The natives answer a forgotten handle as
+  // they answered it gone; only the driver's lookups no longer find it.
+  void ForgetGone();
 
  private:
   void AddAmbientPopulation();

@@ -158,4 +158,47 @@ TEST_F(LoopTest, RaidRollComesOncePerPeriodWhateverItGives) {
   }
 }
 
+// The game timer is a signed 32-bit count that turns negative after 24.8 days of play and wraps to
+// zero after 49.7. A load in the negative half, or herding first switched on after the turn, still
+// gets its upkeep, wage passes, herd passes and raid roll when due, as a load at a large positive
+// time does, and the status line comes and goes as usual.
+TEST_F(LoopTest, TimersRunWhereverTheGameTimerStands) {
+  struct Case {
+    const char* name;
+    int64_t startMs;
+    int64_t beforeHerdingMs;  // played with a herd and a cowboy, herding off
+  };
+  const Case cases[] = {
+      {"loaded with the timer negative", (1ll << 31) + 20000, 0},
+      {"herding first after the timer turns negative", (1ll << 31) - 20000, 30000},
+      {"loaded before the timer wraps to zero", (1ll << 32) - 400000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    options.startGameTimeMs = c.startMs;
+    StartAtBuyCamp();
+    d().SetCallLog(true);
+    HireOneCowboy();
+    BuyHerd({NotStray});
+    d().RunFor(c.beforeHerdingMs + 306000);
+    int32_t wages = 0;
+    for (const sim::LedgerEntry& e : d().Ledger())
+      if (e.kind == "take" && e.delta == -20) wages += 20;
+    EXPECT_EQ(wages, 20) << "one wage pass for the skill 3 cowboy";
+    EXPECT_EQ(OverlayValue("Cowboys hired: "), "1/3");
+
+    ToggleHerding();
+    d().world().callLog.clear();
+    d().RunFor(2000);
+    EXPECT_GT(OrdersTo(sim::Role::Cow), 0) << "herd passes";
+    EXPECT_EQ(RaidRolls(), 1);
+    d().TapKey(sim::KeyR);
+    d().RunFrames(2);
+    EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
+    d().RunFor(3100);
+    EXPECT_EQ(d().StatusLine(), "");
+  }
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ static void DesertOverUnpaidWages(int32_t dueCents) {
 
 void PayCowboyWages() {
   int32_t now = GameTimer();
-  if (ElapsedMs(now, LastWageTime) <= WagePeriodMs) return;
+  if (!PeriodPassed(now, LastWageTime, WagePeriodMs)) return;
   LastWageTime = now;  // the period is spent even when nothing is paid
   if (CowboyList.empty()) return;
 

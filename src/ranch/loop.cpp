@@ -46,7 +46,7 @@ static void SetUpCampsAndPrompts() {
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
 static void Upkeep(int32_t now) {
-  if (ElapsedMs(now, LastUpkeepTime) <= UpkeepPeriodMs) return;
+  if (!PeriodPassed(now, LastUpkeepTime, UpkeepPeriodMs)) return;
   CheckCowboyAvailability();
   PayCowboyWages();
   ReleaseSpentRustlers();
@@ -58,7 +58,7 @@ static void TendHerd(Ped player) {
   PruneHerdLists();
 
   int32_t now = GameTimer();
-  if (ElapsedMs(now, LastHerdUpdateTime) > HerdUpdatePeriodMs) {
+  if (PeriodPassed(now, LastHerdUpdateTime, HerdUpdatePeriodMs)) {
     UpdateHerd(player);
     UpdateCowboyHerding();
     LastHerdUpdateTime = now;
@@ -66,7 +66,7 @@ static void TendHerd(Ped player) {
 
   if (!HerdingActive || HerdList.empty()) return;
   now = GameTimer();
-  if (ElapsedMs(now, LastRustlerRollTime) > RaidRollPeriodMs) {
+  if (PeriodPassed(now, LastRustlerRollTime, RaidRollPeriodMs)) {
     LastRustlerRollTime = now;  // the period is spent whether or not a raid starts
     if (RandomIntInRange(0, 100) < RaidChancePercent) RustlerRaid(player);
   }

@@ -27,6 +27,7 @@ void ShowStatusMessage(const std::string& text) {
 
 void DrawStatusMessage() {
   if (StatusMessage.empty()) return;
-  if (ElapsedMs(GameTimer(), StatusMessageTime) < StatusMessageShowMs)
+  int32_t age = ElapsedMs(GameTimer(), StatusMessageTime);
+  if (age >= 0 && age < StatusMessageShowMs)  // a message weeks old does not come back when the clock wraps
     DrawHudText(StatusMessage, 0.4f, 0.85f, 0.5f, 213, 225, 224);
 }

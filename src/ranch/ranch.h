@@ -59,6 +59,15 @@ inline int32_t ElapsedMs(int32_t now, int32_t since) {
   return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
 }
 
+// A periodic timer's test: more than the period since its last time. A last time that looks
+// ahead of the clock can only be the 0 it starts from, met after the game timer has turned
+// negative (a game running for more than 24 days), or one held back for that long: it is due,
+// as it is when the game time exceeds the period; it is never left waiting for weeks.
+inline bool PeriodPassed(int32_t now, int32_t since, int32_t periodMs) {
+  int32_t elapsed = ElapsedMs(now, since);
+  return elapsed > periodMs || elapsed < 0;
+}
+
 // True when p lies strictly within the squared reach of either camp.
 bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq);
 

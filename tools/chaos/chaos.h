@@ -1,0 +1,126 @@
+// Chaos: a careless player and a hostile game playing the plug-in in the simulator, and the
+// checks every frame must pass. drover-soak draws its chances from a seeded generator; the fuzz
+// target draws them from its input. Both play the same two catalogues and run the same checks.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace chaos {
+
+// Where chance comes from.
+class Dice {
+ public:
+  virtual ~Dice() = default;
+  virtual uint32_t Below(uint32_t n) = 0;  // 0 .. n - 1; n is at least 1
+  bool OneIn(uint32_t n) { return Below(n) == 0; }
+  int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Below(static_cast<uint32_t>(hi - lo) + 1)); }
+  float Metres(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Below(10001)) / 10000.0f; }
+};
+
+// SplitMix64 over a seed: the soak's dice.
+class SeededDice : public Dice {
+ public:
+  explicit SeededDice(uint64_t seed) : state_(seed) {}
+  uint32_t Below(uint32_t n) override;
+
+ private:
+  uint64_t state_;
+};
+
+// One step of something the player means to do over several frames.
+struct Step {
+  enum Kind { MoveTo, Complete, Key, Wait, GetBehindHerd, Drive } kind = Wait;
+  explicit Step(Kind k) : kind(k) {}
+  float x = 0, y = 0;           // MoveTo, Drive: where to
+  float speed = 0;              // MoveTo: metres a second
+  std::string prompt;           // Complete: the label
+  uint32_t key = 0;             // Key
+  int frames = 0;               // Wait; Complete: how long to wait for the prompt to show
+};
+
+// One chaotic play of the plug-in: the driver, the dice, the player's errand and the tallies.
+struct Play {
+  Play(sim::Driver& driver, Dice& chance) : d(driver), dice(chance) {}
+
+  sim::Driver& d;
+  Dice& dice;
+
+  std::deque<Step> errand;          // the player's current plan, front first
+  int64_t errandStartedMs = 0;
+  int debugSpawns = 0;              // O presses, limited so the world stays finite
+  int64_t loadedAtMs = -1;          // game time of the latest load
+  int64_t playerDiedAtMs = -1;      // the game brings the player back after a while
+  int64_t dayNumber = -1;           // game days since the game timer's zero, as last seen
+
+  std::map<std::string, long> actions, faults;  // by kind
+  long actionCount = 0, faultCount = 0, reloads = 0;
+  std::deque<std::string> recent;   // the latest actions and faults, for failure messages
+
+  void Did(const std::string& kind, const std::string& detail = "");    // a player action
+  void Struck(const std::string& kind, const std::string& detail = ""); // a world fault
+  std::string Recent() const;
+  void Note(const std::string& line);
+  // A character the plug-in made since its latest load (those of earlier loads are the game's).
+  bool OfThisLoad(const sim::Character& c) const { return !c.isPlayer && c.createdAtMs > loadedAtMs; }
+  std::vector<const sim::Character*> Mine(sim::Role role) const;  // existing ones of this load
+};
+
+// A catalogue row: what is done, how often against the others, and the doing. A row that starts
+// an errand (a plan over many frames) is not picked while another errand is under way.
+struct Row {
+  const char* name;
+  int weight;
+  void (*act)(Play& play);
+  bool startsErrand = false;
+};
+
+const std::vector<Row>& PlayerActions();
+const std::vector<Row>& WorldFaults();
+
+// Picks a row by weight and acts it; busy: only rows that start no errand.
+void ActOne(Play& play, const std::vector<Row>& rows, bool busy = false);
+
+// The player's frame: the errand goes on, and now and then he does something else.
+void PlayerTurn(Play& play, uint32_t oneIn);
+// The world's frame: the calendar and the player's return to life, and now and then a fault.
+void WorldTurn(Play& play, uint32_t oneIn);
+
+// Unloads and loads the plug-in again, as the hook's reload does.
+void Reload(Play& play);
+
+// The checks every frame must pass. After() returns the violations this frame found.
+class Checks {
+ public:
+  explicit Checks(Play& play);
+  std::vector<std::string> After();
+  // Sets the simulator's history aside (characters and blips gone, the ledger already checked),
+  // so that a long play's memory follows what the world holds.
+  void Compact();
+  long sales = 0, hires = 0, raids = 0, cowsBought = 0;
+
+ private:
+  struct CowSeen {
+    float x, y;
+  };
+  void Balance(std::vector<std::string>& out);
+  void Roster(std::vector<std::string>& out);
+  void Waits(std::vector<std::string>& out);
+  void Remember();
+
+  Play& play_;
+  std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;
+  std::map<uint32_t, CowSeen> cowsNearSale_;  // existing cows within reach of a sale camp, last frame
+  int64_t lastWageMs_ = INT64_MIN / 2;
+  bool raidShown_ = false;
+};
+
+// The heap in use by the whole process, in bytes, as the allocator counts it.
+std::size_t HeapInUse();
+
+}  // namespace chaos

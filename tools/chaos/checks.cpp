@@ -1,0 +1,142 @@
+// What every frame of a chaotic play must leave true: no contract violation, every change of the
+// balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
+// the lengths the mode uses.
+#include <cmath>
+#include <cstdio>
+
+#include "chaos.h"
+#include "scenario.h"
+
+namespace chaos {
+
+namespace {
+
+constexpr int32_t CowPrice = 2000, HirePrice = 2500, PerHeadPrice = 2500;
+constexpr int32_t PerHeadCode = 4000, MarketCode = 3000;
+constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
+constexpr int64_t WagePeriodMs = 300000;
+constexpr float SaleReachChecked = 41.0f;  // a sale camp's 40 m, and the step a cow takes in a frame
+constexpr std::size_t MaxCowboys = 3;
+
+struct Point {
+  float x, y, z;
+};
+const Point SaleCamps[] = {{-258.02762f, 669.9473f, 113.267586f}, {-754.0f, -1291.0f, 43.0f}};
+
+bool NearASaleCamp(const sim::Pos& q) {
+  for (const Point& c : SaleCamps) {
+    float dx = q.x - c.x, dy = q.y - c.y, dz = q.z - c.z;
+    if (dx * dx + dy * dy + dz * dz < SaleReachChecked * SaleReachChecked) return true;
+  }
+  return false;
+}
+
+// The market payment of a sale of n head: n x 2500 moved by the day's market (0.8 to 1.2) and
+// the reputation (0.9 to 1.1), plus the herding skill (1 or 2).
+bool MarketPaymentFits(int32_t amount, int n) {
+  double base = static_cast<double>(n) * PerHeadPrice;
+  return amount >= std::floor(base * 0.8 * 0.9) - 1 && amount <= std::ceil(base * 1.2 * 1.1) + 2;
+}
+
+std::string Cents(int32_t c) { return scenarios::Money(c); }
+
+}  // namespace
+
+Checks::Checks(Play& play) : play_(play) { Remember(); }
+
+std::vector<std::string> Checks::After() {
+  std::vector<std::string> out;
+  const std::vector<std::string>& contract = play_.d.Violations();
+  for (; violationsSeen_ < contract.size(); ++violationsSeen_)
+    out.push_back("contract violation: " + contract[violationsSeen_]);
+  Balance(out);
+  Roster(out);
+  Waits(out);
+  Remember();
+  return out;
+}
+
+// Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
+// made in this very frame (the mode charges once the character stands), a wage bill at most once
+// a wage period, a sale's per-head payment for a cow that left a sale camp's reach this frame, and
+// the market payment on top of per-head payments. Changes the player made himself are his.
+void Checks::Balance(std::vector<std::string>& out) {
+  sim::Driver& d = play_.d;
+  const int64_t now = d.GameTime();
+  int cowsMade = 0, ridersMade = 0;
+  for (const sim::Character* c : d.AllCharacters()) {
+    if (!play_.OfThisLoad(*c) || c->createdAtMs != now) continue;
+    sim::Role r = d.world().RoleOf(*c);
+    cowsMade += r == sim::Role::Cow;
+    ridersMade += r == sim::Role::Cowboy;
+  }
+  int cowsLeftSaleCamp = 0, perHeadPaid = 0;
+  for (const auto& seen : cowsNearSale_) cowsLeftSaleCamp += !d.world().Exists(seen.first);
+
+  const std::vector<sim::LedgerEntry>& ledger = d.Ledger();
+  for (; ledgerSeen_ < ledger.size(); ++ledgerSeen_) {
+    const sim::LedgerEntry& e = ledger[ledgerSeen_];
+    if (e.kind == "set") continue;  // the player's own earning and spending
+    bool explained = false;
+    if (e.kind == "take") {
+      int32_t cents = -e.delta;
+      bool wageDue = now - lastWageMs_ > WagePeriodMs || lastWageMs_ < play_.loadedAtMs;
+      if (cents == CowPrice && cowsMade > 0) {
+        --cowsMade, ++cowsBought, explained = true;
+      } else if (cents == HirePrice && ridersMade > 0) {
+        --ridersMade, ++hires, explained = true;
+      } else if (cents >= MinWage && cents <= MaxWageBill && cents % WageStep == 0 && wageDue) {
+        lastWageMs_ = now, explained = true;
+      }
+      if (e.balance < 0)
+        out.push_back("the mode took the balance below zero: a charge of " + Cents(cents) + " left " + Cents(e.balance));
+    } else if (e.kind == "give" && e.code == PerHeadCode && e.delta == PerHeadPrice && perHeadPaid < cowsLeftSaleCamp) {
+      ++perHeadPaid, explained = true;
+    } else if (e.kind == "give" && e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.delta, perHeadPaid)) {
+      ++sales, explained = true;
+    }
+    if (!explained)
+      out.push_back("a change of the balance the mode does not explain: " + e.kind + " " + Cents(e.delta) +
+                    " (code " + std::to_string(e.code) + "), balance " + Cents(e.balance));
+  }
+}
+
+void Checks::Roster(std::vector<std::string>& out) {
+  std::size_t living = 0;
+  for (const sim::Character* c : play_.Mine(sim::Role::Cowboy)) living += c->alive;
+  if (living > MaxCowboys) out.push_back(std::to_string(living) + " living cowboys of this load: at most three");
+  int shown = scenarios::HudNumber(play_.d, "Cowboys hired: ");
+  if (shown > static_cast<int>(MaxCowboys)) out.push_back("the overlay counts " + std::to_string(shown) + " cowboys hired");
+
+  bool raidShown = play_.d.StatusLine().find("Rustlers Spotted!") != std::string::npos;
+  if (raidShown && !raidShown_) ++raids;
+  raidShown_ = raidShown;
+}
+
+// The script yields at the end of every pass with a wait of 0; inside a pass it waits 0 a frame
+// for models and 500 ms after a prompt or before the O spawn. Anything else holds the game up.
+void Checks::Waits(std::vector<std::string>& out) {
+  const sim::Host& h = play_.d.host();
+  if (!h.ScriptRanLastFrame()) return;
+  uint32_t ms = h.LastWaitMs();
+  if (ms != 0 && ms != 500) out.push_back("the script waited " + std::to_string(ms) + " ms");
+}
+
+void Checks::Compact() {
+  sim::World& w = play_.d.world();
+  w.ForgetGone();
+  w.ledger.clear();
+  w.notifications.clear();
+  w.releasedEntities.clear();
+  ledgerSeen_ = 0;
+}
+
+void Checks::Remember() {
+  cowsNearSale_.clear();
+  for (const sim::Character* c : play_.d.Characters(sim::Role::Cow)) {
+    sim::Pos q = play_.d.world().PositionOf(*c);
+    if (NearASaleCamp(q)) cowsNearSale_[c->handle] = CowSeen{q.x, q.y};
+  }
+}
+
+}  // namespace chaos

@@ -1,0 +1,267 @@
+// drover-soak: the plug-in played for game days by a careless player in a hostile game, every frame
+// checked. See --help.
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#define DROVER_ISATTY(f) _isatty(_fileno(f))
+#else
+#include <unistd.h>
+#define DROVER_ISATTY(f) isatty(fileno(f))
+#endif
+
+#include "chaos.h"
+#include "scenario.h"
+
+namespace {
+
+const char* const Help =
+    "usage: drover-soak [--days N | --hours H] [--seed S] [--plugin PATH]\n"
+    "\n"
+    "Plays the Drover plug-in in the simulated game for game days, with a careless player and a\n"
+    "hostile game, both random but seeded. The player rides and walks between the camps, teleports,\n"
+    "completes prompts, presses the hotkeys, aims, mounts, earns and spends money, buys, hires,\n"
+    "drives, sells and dismisses. The game kills characters and makes them vanish, fails creations,\n"
+    "model loads, ground queries, the clipboard and the file, moves the calendar, starts near the\n"
+    "point where its timer wraps, reads RandomIntInRange both ways (every half hour it switches),\n"
+    "and reloads the plug-in. Every frame is checked: no contract violation, every change of the\n"
+    "balance explained and never below zero, at most three cowboys, no wait but the mode's own.\n"
+    "The heap in use is compared between the end of the first game day (of the first game hour in\n"
+    "a shorter run) and the end. A game day is 24 hours of the game's timer; the calendar turns\n"
+    "at each midnight.\n"
+    "\n"
+    "options:\n"
+    "  --days N       game days to play, 1 to 365 (default 1); fractions allowed\n"
+    "  --hours H      game hours to play instead, above 0\n"
+    "  --seed S       a whole number seeding the player, the game and the plug-in (default 1)\n"
+    "  --plugin PATH  the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-soak)\n"
+    "  --help         show this text\n"
+    "\n"
+    "The last line sums it up: soak: <days> game days, <frames> frames, <actions> actions,\n"
+    "<faults> faults, <reloads> reloads, <violations> violations, heap <+N> B\n"
+    "\n"
+    "exit status: 0 with no violation, 1 with any (each is printed with its frame and the last\n"
+    "actions before it) or when the plug-in cannot be loaded, 2 for bad usage.\n";
+
+constexpr int64_t HourMs = 3600000;
+constexpr int64_t DayMs = 24 * HourMs;
+constexpr int64_t ReadingSwitchMs = HourMs / 2;  // RandomIntInRange read the other way
+constexpr uint32_t PlayerOneIn = 30 * 8;         // a frame in which the player does something: ~8 s apart
+constexpr uint32_t WorldOneIn = 30 * 50;         // a fault: ~50 s apart
+constexpr std::size_t ViolationsPrinted = 20;
+
+struct Options {
+  double days = 1;
+  uint64_t seed = 1;
+  std::string pluginPath;
+  bool help = false;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "drover-soak: %s\n(drover-soak --help lists the options)\n", message.c_str());
+  return 2;
+}
+
+bool ParseNumber(const std::string& text, double* out) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  char* end = nullptr;
+  *out = std::strtod(text.c_str(), &end);
+  return *end == '\0' && *out > 0;
+}
+
+// -1 when the command line is good, else the exit status.
+int ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], value;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin")
+      return UsageError("unknown option '" + arg + "'");
+    if (i + 1 >= argc) return UsageError(arg + " needs a value");
+    value = argv[++i];
+    double number = 0;
+    if (arg == "--days") {
+      if (!ParseNumber(value, &number) || number > 365) return UsageError("--days needs a number above 0, at most 365, not '" + value + "'");
+      o.days = number;
+    } else if (arg == "--hours") {
+      if (!ParseNumber(value, &number) || number > 365 * 24) return UsageError("--hours needs a number above 0, not '" + value + "'");
+      o.days = number / 24;
+    } else if (arg == "--seed") {
+      errno = 0;
+      char* end = nullptr;
+      unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE)
+        return UsageError("--seed needs a whole number, not '" + value + "'");
+      o.seed = seed;
+    } else {
+      if (value.empty()) return UsageError("--plugin needs a path");
+      o.pluginPath = value;
+    }
+  }
+  return -1;
+}
+
+// Where the game's timer stands at the start: near zero, or within the first hour before the point
+// where the signed timer turns negative, or before the unsigned one wraps to zero.
+int64_t StartTime(chaos::Dice& dice, const char** where) {
+  switch (dice.Below(3)) {
+    case 0: *where = "near zero"; return dice.Between(0, 60000);
+    case 1: *where = "before the signed timer wraps"; return (1ll << 31) - dice.Between(1, 3600000);
+    default: *where = "before the timer wraps to zero"; return (1ll << 32) - dice.Between(1, 3600000);
+  }
+}
+
+std::string Clock(int64_t ms) {
+  char text[40];
+  std::snprintf(text, sizeof text, "day %lld %02lld:%02lld:%02lld", static_cast<long long>(ms / DayMs),
+                static_cast<long long>(ms / HourMs % 24), static_cast<long long>(ms / 60000 % 60),
+                static_cast<long long>(ms / 1000 % 60));
+  return text;
+}
+
+std::string DaysText(double days) {
+  char text[32];
+  if (days == std::floor(days)) {
+    std::snprintf(text, sizeof text, "%.0f", days);
+  } else {
+    std::snprintf(text, sizeof text, "%.3f", days);
+  }
+  return text;
+}
+
+void PrintTally(const char* title, const std::map<std::string, long>& tally) {
+  std::printf("  %s:\n", title);
+  if (tally.empty()) std::printf("    none\n");
+  for (const auto& entry : tally) std::printf("    %7ld  %s\n", entry.second, entry.first.c_str());
+}
+
+// The heap figure is taken with the simulator's history set aside: what the world still holds is
+// what is in it, and the ledger has been checked already.
+struct HeapMark {
+  std::size_t bytes = 0;
+  std::size_t characters = 0, cowsAndHands = 0;
+  bool taken = false;
+};
+
+HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
+  checks.Compact();
+  HeapMark m;
+  m.bytes = chaos::HeapInUse();
+  m.characters = play.d.AllCharacters().size();
+  m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
+  m.taken = true;
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  int status = ParseArguments(argc, argv, o);
+  if (status >= 0) return status;
+  if (o.help) {
+    std::fputs(Help, stdout);
+    return 0;
+  }
+
+  chaos::SeededDice dice(o.seed);
+  const char* startsWhere = "";
+  sim::DriverOptions options = scenarios::OptionsFor(o.seed);
+  options.startGameTimeMs = StartTime(dice, &startsWhere);
+  options.startTickMs = (1ull << 32) - static_cast<uint64_t>(dice.Between(1, 600000));  // the tick count wraps soon too
+  options.pluginPath = o.pluginPath;
+  options.workingDirectory = "drover-soak-files";
+  sim::Driver d(options);
+  if (!d.Load()) {
+    std::fprintf(stderr, "drover-soak: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
+    return 1;
+  }
+  d.SetCash(dice.Between(0, 50000));
+
+  chaos::Play play(d, dice);
+  play.loadedAtMs = d.GameTime();
+  chaos::Checks checks(play);
+  const int64_t startMs = d.GameTime();
+  const int64_t endMs = startMs + static_cast<int64_t>(std::llround(o.days * DayMs));
+  const int64_t baselineMs = startMs + (o.days >= 2 ? DayMs : HourMs);
+  std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
+              static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
+  std::fflush(stdout);
+
+  bool showProgress = DROVER_ISATTY(stderr) != 0;
+  auto started = std::chrono::steady_clock::now(), lastProgress = started;
+  long violations = 0;
+  int64_t nextCompactMs = startMs + HourMs, nextSwitchMs = startMs + ReadingSwitchMs;
+  HeapMark baseline;
+
+  while (d.GameTime() < endMs) {
+    chaos::WorldTurn(play, WorldOneIn);        // 1. the world: the calendar, now and then a fault
+    chaos::PlayerTurn(play, PlayerOneIn);      // 2. the player: his errand, now and then something else
+    d.RunFrames(1);                            // 3. the game runs a frame
+    for (const std::string& v : checks.After()) {  // 4. every check
+      if (++violations <= static_cast<long>(ViolationsPrinted))
+        std::printf("VIOLATION at frame %llu (%s): %s\n  the last actions and faults:\n%s",
+                    static_cast<unsigned long long>(d.Frame()), Clock(d.GameTime() - startMs).c_str(), v.c_str(),
+                    play.Recent().c_str());
+    }
+    if (d.GameTime() >= nextSwitchMs) {        // 5. the game reads RandomIntInRange the other way
+      d.SetRandomExcludesMax(!d.world().randomExcludesMax);
+      nextSwitchMs += ReadingSwitchMs;
+    }
+    if (d.GameTime() >= nextCompactMs) {       // 6. hourly: history set aside, the heap measured once
+      checks.Compact();
+      if (!baseline.taken && d.GameTime() >= baselineMs) baseline = MarkHeap(play, checks);
+      nextCompactMs += HourMs;
+    }
+    if (showProgress && (d.Frame() & 1023) == 0) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastProgress > std::chrono::milliseconds(500)) {
+        lastProgress = now;
+        std::fprintf(stderr, "\r  %s of %s: %ld actions, %ld faults, %ld violations   ", Clock(d.GameTime() - startMs).c_str(),
+                     DaysText(o.days).c_str(), play.actionCount, play.faultCount, violations);
+      }
+    }
+  }
+  if (showProgress) std::fprintf(stderr, "\r%79s\r", "");
+  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  if (!baseline.taken) baseline = MarkHeap(play, checks);
+  HeapMark end = MarkHeap(play, checks);
+  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
+  // What the world and the mode hold more at the end than at the baseline may take room; nothing else.
+  long long explained = 8192 + 1024ll * std::max<long long>(0, static_cast<long long>(end.characters) - static_cast<long long>(baseline.characters)) +
+                        64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
+  if (heapGrowth > explained) {
+    ++violations;
+    std::printf("VIOLATION at the end: the heap in use grew by %lld B from %s, more than the %lld B that %zu more "
+                "characters in the world explain\n",
+                heapGrowth, Clock(baseline.taken ? baselineMs - startMs : 0).c_str(), explained,
+                end.characters > baseline.characters ? end.characters - baseline.characters : 0);
+  }
+  d.Unload();
+  for (const std::string& v : checks.After()) {
+    ++violations;
+    std::printf("VIOLATION while unloading: %s\n", v.c_str());
+  }
+  d.UnblockFile("player_coords.txt");
+
+  const int64_t playedMs = d.GameTime() - startMs;
+  std::printf("\nsummary after %s of game time (%.0f s of wall time, %.0f times real time)\n", Clock(playedMs).c_str(),
+              wallSeconds, wallSeconds > 0 ? static_cast<double>(playedMs) / 1000.0 / wallSeconds : 0.0);
+  PrintTally("player actions", play.actions);
+  PrintTally("world faults", play.faults);
+  std::printf("  met:\n    %7ld  cows bought\n    %7ld  hires\n    %7ld  sales\n    %7ld  raids\n    %7ld  reloads\n",
+              checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads);
+  std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
+  std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld violations, heap %+lld B\n",
+              DaysText(o.days).c_str(), static_cast<unsigned long long>(d.Frame()), play.actionCount, play.faultCount,
+              play.reloads, violations, heapGrowth);
+  return violations == 0 ? 0 : 1;
+}
