@@ -252,6 +252,7 @@ void DeleteEntity(NativeCall& c) {
   if (ch == nullptr || !ch->exists || !ch->ownedByScript) {
     return Fail(c, "handle " + std::to_string(*p) + " is not a character the script owns");
   }
+  c.world.deletedLog.push_back(ch->handle);
   ch->exists = false;
   ch->ownedByScript = false;
   *p = 0;
@@ -551,21 +552,21 @@ const ResultKind H = ResultKind::Handle;
 
 const NativeInfo Table[] = {
     {0xFD340785ADF8CFB7ull, "HashOfName", "p", H, HashOfName},
-    {0xD42BD6EB2E0F1677ull, "EntityExists", "h", B, EntityExists},
+    {0xD42BD6EB2E0F1677ull, "EntityExists", "e", B, EntityExists},
     {0x4F67E8ECA7D3F667ull, "GameTimer", "", I, GameTimer},
     {0xD53343AA4FB7DD28ull, "RandomIntInRange", "ii", I, RandomIntInRange},
     {0x1283B8B89DD5D1B6ull, "ModelIsLoaded", "h", B, ModelIsLoaded},
     {0xFA28FE3A6246FC30ull, "RequestModel", "hi", N, RequestModel},
     {0x4AD96EF928BD4F9Aull, "ReleaseModel", "h", N, ReleaseModel},
-    {0x7D5B1F88E7504BBAull, "EntityIsDead", "h", B, EntityIsDead},
-    {0xA86D5F069399F44Dull, "EntityPosition", "hii", ResultKind::Vec3, EntityPosition},
-    {0xC230DD956E2F5507ull, "EntityHeading", "h", ResultKind::Float, EntityHeading},
+    {0x7D5B1F88E7504BBAull, "EntityIsDead", "e", B, EntityIsDead},
+    {0xA86D5F069399F44Dull, "EntityPosition", "eii", ResultKind::Vec3, EntityPosition},
+    {0xC230DD956E2F5507ull, "EntityHeading", "e", ResultKind::Float, EntityHeading},
     {0x096275889B8E0EE0ull, "PlayerCharacter", "", H, PlayerCharacter},
     {0x217E9DC48139933Dull, "PlayerIndex", "", I, PlayerIndex},
     {0xD49F9B0955C367DEull, "CreateCharacter", "hffffiiii", H, CreateCharacter},
-    {0x028F76B6E78246EBull, "PutOnMount", "hhii", N, PutOnMount},
+    {0x028F76B6E78246EBull, "PutOnMount", "eeii", N, PutOnMount},
     {0x74F74D3207ED525Cull, "SetBlipSprite", "hhi", N, SetBlipSprite},
-    {0x23F74C2FDA6E7C61ull, "AddBlipForEntity", "hh", H, AddBlipForEntity},
+    {0x23F74C2FDA6E7C61ull, "AddBlipForEntity", "he", H, AddBlipForEntity},
     {0x554D9D53F696D002ull, "AddBlipAtCoords", "hfff", H, AddBlipAtCoords},
     {0x9CB1A1623062F402ull, "SetBlipLabel", "hp", N, SetBlipLabel},
     {0x0A062D6D7C0B2C2Cull, "SetBlipName", "hp", N, SetBlipName},
@@ -589,27 +590,27 @@ const NativeInfo Table[] = {
     {0x8A0FB4D03A630D21ull, "PromptSetEnabled", "hi", N, PromptSetEnabled},
     {0x71215ACCFDE075EEull, "PromptSetVisible", "hi", N, PromptSetVisible},
     {0xE0F65F0640EF0617ull, "PromptCompleted", "h", B, PromptCompleted},
-    {0x15D3A79D4E44B913ull, "WalkToCoord", "hffffifii", N, WalkToCoord},
-    {0xE1EF3C1216AFF2CDull, "ClearTasks", "hii", N, ClearTasks},
-    {0x9F7794730795E019ull, "SetCombatAttribute", "hii", N, SetCombatAttribute},
-    {0x70A2D1137C8ED7C9ull, "Native70A2", "hii", N, Native70A2},
-    {0x9F8AA94D6D97DBF4ull, "SetPedFlag", "hi", N, SetPedFlag},
-    {0x460BC76A0E10655Eull, "PedIsMounted", "h", B, PedIsMounted},
-    {0x9B53BB6E8943AF53ull, "Native9B53", "hhiii", N, Native9B53},
-    {0xC80A74AC829DDD92ull, "SetRelationshipGroup", "hh", N, SetRelationshipGroup},
-    {0xF25DF915FA38C5F3ull, "NativeF25D", "hii", N, NativeF25D},
+    {0x15D3A79D4E44B913ull, "WalkToCoord", "effffifii", N, WalkToCoord},
+    {0xE1EF3C1216AFF2CDull, "ClearTasks", "eii", N, ClearTasks},
+    {0x9F7794730795E019ull, "SetCombatAttribute", "eii", N, SetCombatAttribute},
+    {0x70A2D1137C8ED7C9ull, "Native70A2", "eii", N, Native70A2},
+    {0x9F8AA94D6D97DBF4ull, "SetPedFlag", "ei", N, SetPedFlag},
+    {0x460BC76A0E10655Eull, "PedIsMounted", "e", B, PedIsMounted},
+    {0x9B53BB6E8943AF53ull, "Native9B53", "eeiii", N, Native9B53},
+    {0xC80A74AC829DDD92ull, "SetRelationshipGroup", "eh", N, SetRelationshipGroup},
+    {0xF25DF915FA38C5F3ull, "NativeF25D", "eii", N, NativeF25D},
     {0x24FA4267BB8D2431ull, "GroundHeightAt", "fffpi", B, GroundHeightAt},
-    {0xF166E48407BAC484ull, "AttackTarget", "hhii", N, AttackTarget},
+    {0xF166E48407BAC484ull, "AttackTarget", "eeii", N, AttackTarget},
     {0xDF2FD796C54480A5ull, "ClockDay", "", I, ClockDay},
     {0x936F967D4BE1CE9Dull, "PlayerIsAiming", "i", B, PlayerIsAiming},
     {0xA6817C110B830EADull, "PlayerAimTarget", "ip", B, PlayerAimTarget},
-    {0x9587913B9E772D29ull, "Native9587", "hi", N, Native9587},
-    {0x77FF8D35EEC6BBC4ull, "SetOutfitPreset", "hii", N, SetOutfitPreset},
-    {0x283978A15512B2FEull, "RandomOutfit", "hi", N, RandomOutfit},
-    {0xCC8CA3E88256E58Full, "NativeCC8C", "hiiiii", N, NativeCC8C},
-    {0xD3A7B003ED343FD9ull, "ApplyShopItem", "hhiii", N, ApplyShopItem},
+    {0x9587913B9E772D29ull, "Native9587", "ei", N, Native9587},
+    {0x77FF8D35EEC6BBC4ull, "SetOutfitPreset", "eii", N, SetOutfitPreset},
+    {0x283978A15512B2FEull, "RandomOutfit", "ei", N, RandomOutfit},
+    {0xCC8CA3E88256E58Full, "NativeCC8C", "eiiiii", N, NativeCC8C},
+    {0xD3A7B003ED343FD9ull, "ApplyShopItem", "ehiii", N, ApplyShopItem},
     {0x26E87218390E6729ull, "ShowNotification", "ppii", I, ShowNotification},
-    {0x5E3BDDBCB83F3D84ull, "GiveWeapon", "hhiiiiiffhifi", N, GiveWeapon},
+    {0x5E3BDDBCB83F3D84ull, "GiveWeapon", "ehiiiiiffhifi", N, GiveWeapon},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
@@ -639,7 +640,7 @@ struct NativeIndex {
       s.info = &n;
       for (s.argc = 0; n.args[s.argc] != '\0'; ++s.argc) {
         char kind = n.args[s.argc];
-        if (kind == 'i' || kind == 'h' || kind == 'f') s.narrowArgs |= 1u << s.argc;
+        if (kind == 'i' || kind == 'e' || kind == 'h' || kind == 'f') s.narrowArgs |= 1u << s.argc;
       }
     }
   }

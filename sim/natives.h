@@ -41,8 +41,8 @@ struct NativeCall {
 
 typedef void (*NativeHandler)(NativeCall& call);
 
-// Argument kinds, one letter per argument: i int32, h handle or hash, f float (all three
-// travel in the low 32 bits of their slot), p pointer, s game string (both 64 bits).
+// Argument kinds, one letter per argument: i int32, e character handle, h other handle or hash,
+// f float (all four travel in the low 32 bits of their slot), p pointer, s game string (both 64 bits).
 struct NativeInfo {
   uint64_t hash;
   const char* name;

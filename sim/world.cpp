@@ -176,6 +176,7 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   c.createdAtMs = gameTimeMs;
   Character& added = characters[c.handle] = c;
   if (inHandleOrder_.size() + 1 == characters.size()) inHandleOrder_.push_back(&added);  // the highest handle
+  createdLog.push_back(c.handle);
   return c.handle;
 }
 

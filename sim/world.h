@@ -175,6 +175,9 @@ struct SIM_API World {
 
   int native4426Calls = 0;
   int deleteEntityCalls = 0;
+  // Every character created and every one DeleteEntity removed, in order; whoever reads them
+  // may clear them.
+  std::vector<uint32_t> createdLog, deletedLog;
   std::vector<uint32_t> releasedEntities;  // the handle each ReleaseEntity found behind its pointer
 
   std::vector<ScreenText> lastFrameTexts;

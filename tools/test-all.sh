@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: the host suite, the same suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, Drover.asi cross-built with MinGW-w64 and tested under Wine, the
-# release zip started cold in a fresh Wine prefix, and play.sh's build without test libraries.
-# Installs what it needs with apt-get first when it is missing (needs root): MinGW-w64, Wine,
-# GoogleTest, Google Benchmark, valgrind, Chromium, npm, zip and unzip. The replay page is tested in headless Chromium (Debian's chromium, driven by
-# playwright-core from npm, fetched with npm ci).
+# and UndefinedBehaviorSanitizer (a game day of drover-soak among them), two minutes of the fuzz
+# target, Drover.asi cross-built with MinGW-w64 and tested under Wine (a game hour of drover-soak
+# among them), the release zip started cold in a fresh Wine prefix, and play.sh's build without
+# test libraries. Installs what it needs with apt-get first when it is missing (needs root):
+# MinGW-w64, Wine, GoogleTest, Google Benchmark, valgrind, Chromium, npm, zip and unzip. The replay
+# page is tested in headless Chromium (Debian's chromium, driven by playwright-core from npm,
+# fetched with npm ci).
 set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,6 +58,8 @@ done
 step "host: browser test tools (npm ci)" npm ci --no-audit --no-fund
 step "host: replay pages in headless Chromium" \
   node tests/replay/browser_test.mjs build/host/bin/drover-sim build/host/replay-test
+
+step "fuzz: two minutes of the fuzz target from its seed corpus" bash tools/fuzz.sh 120
 
 step "windows: configure" cmake --preset windows
 step "windows: build" cmake --build --preset windows -j2

@@ -105,17 +105,12 @@ class Checks {
   long sales = 0, hires = 0, raids = 0, cowsBought = 0;
 
  private:
-  struct CowSeen {
-    float x, y;
-  };
   void Balance(std::vector<std::string>& out);
   void Roster(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
-  void Remember();
 
   Play& play_;
   std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;
-  std::map<uint32_t, CowSeen> cowsNearSale_;  // existing cows within reach of a sale camp, last frame
   int64_t lastWageMs_ = INT64_MIN / 2;
   bool raidShown_ = false;
 };

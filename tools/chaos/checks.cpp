@@ -15,7 +15,7 @@ constexpr int32_t CowPrice = 2000, HirePrice = 2500, PerHeadPrice = 2500;
 constexpr int32_t PerHeadCode = 4000, MarketCode = 3000;
 constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
 constexpr int64_t WagePeriodMs = 300000;
-constexpr float SaleReachChecked = 41.0f;  // a sale camp's 40 m, and the step a cow takes in a frame
+constexpr float SaleReach = 40.0f;
 constexpr std::size_t MaxCowboys = 3;
 
 struct Point {
@@ -26,7 +26,7 @@ const Point SaleCamps[] = {{-258.02762f, 669.9473f, 113.267586f}, {-754.0f, -129
 bool NearASaleCamp(const sim::Pos& q) {
   for (const Point& c : SaleCamps) {
     float dx = q.x - c.x, dy = q.y - c.y, dz = q.z - c.z;
-    if (dx * dx + dy * dy + dz * dz < SaleReachChecked * SaleReachChecked) return true;
+    if (dx * dx + dy * dy + dz * dz < SaleReach * SaleReach) return true;
   }
   return false;
 }
@@ -42,7 +42,7 @@ std::string Cents(int32_t c) { return scenarios::Money(c); }
 
 }  // namespace
 
-Checks::Checks(Play& play) : play_(play) { Remember(); }
+Checks::Checks(Play& play) : play_(play) {}
 
 std::vector<std::string> Checks::After() {
   std::vector<std::string> out;
@@ -52,26 +52,32 @@ std::vector<std::string> Checks::After() {
   Balance(out);
   Roster(out);
   Waits(out);
-  Remember();
+  sim::World& w = play_.d.world();
+  w.createdLog.clear();
+  w.deletedLog.clear();
   return out;
 }
 
 // Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
-// made in this very frame (the mode charges once the character stands), a wage bill at most once
-// a wage period, a sale's per-head payment for a cow that left a sale camp's reach this frame, and
-// the market payment on top of per-head payments. Changes the player made himself are his.
+// made in this very frame that still stands (the mode charges once the character stands), a wage
+// bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
+// this frame, and the market payment on top of per-head payments. The player's own are his.
 void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
+  const sim::World& w = d.world();
   const int64_t now = d.GameTime();
-  int cowsMade = 0, ridersMade = 0;
-  for (const sim::Character* c : d.AllCharacters()) {
-    if (!play_.OfThisLoad(*c) || c->createdAtMs != now) continue;
-    sim::Role r = d.world().RoleOf(*c);
+  int cowsMade = 0, ridersMade = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  for (uint32_t h : w.createdLog) {
+    const sim::Character* c = w.Find(h);
+    if (c == nullptr || !c->exists) continue;
+    sim::Role r = w.RoleOf(*c);
     cowsMade += r == sim::Role::Cow;
     ridersMade += r == sim::Role::Cowboy;
   }
-  int cowsLeftSaleCamp = 0, perHeadPaid = 0;
-  for (const auto& seen : cowsNearSale_) cowsLeftSaleCamp += !d.world().Exists(seen.first);
+  for (uint32_t h : w.deletedLog) {
+    const sim::Character* c = w.Find(h);
+    if (c != nullptr && w.RoleOf(*c) == sim::Role::Cow && NearASaleCamp(w.PositionOf(*c))) ++cowsSoldHere;
+  }
 
   const std::vector<sim::LedgerEntry>& ledger = d.Ledger();
   for (; ledgerSeen_ < ledger.size(); ++ledgerSeen_) {
@@ -90,7 +96,7 @@ void Checks::Balance(std::vector<std::string>& out) {
       }
       if (e.balance < 0)
         out.push_back("the mode took the balance below zero: a charge of " + Cents(cents) + " left " + Cents(e.balance));
-    } else if (e.kind == "give" && e.code == PerHeadCode && e.delta == PerHeadPrice && perHeadPaid < cowsLeftSaleCamp) {
+    } else if (e.kind == "give" && e.code == PerHeadCode && e.delta == PerHeadPrice && perHeadPaid < cowsSoldHere) {
       ++perHeadPaid, explained = true;
     } else if (e.kind == "give" && e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.delta, perHeadPaid)) {
       ++sales, explained = true;
@@ -102,9 +108,11 @@ void Checks::Balance(std::vector<std::string>& out) {
 }
 
 void Checks::Roster(std::vector<std::string>& out) {
-  std::size_t living = 0;
-  for (const sim::Character* c : play_.Mine(sim::Role::Cowboy)) living += c->alive;
-  if (living > MaxCowboys) out.push_back(std::to_string(living) + " living cowboys of this load: at most three");
+  if (play_.d.Frame() % 30 == 0) {  // a look over the whole world once a second
+    std::size_t living = 0;
+    for (const sim::Character* c : play_.Mine(sim::Role::Cowboy)) living += c->alive;
+    if (living > MaxCowboys) out.push_back(std::to_string(living) + " living cowboys of this load: at most three");
+  }
   int shown = scenarios::HudNumber(play_.d, "Cowboys hired: ");
   if (shown > static_cast<int>(MaxCowboys)) out.push_back("the overlay counts " + std::to_string(shown) + " cowboys hired");
 
@@ -126,17 +134,11 @@ void Checks::Compact() {
   sim::World& w = play_.d.world();
   w.ForgetGone();
   w.ledger.clear();
+  w.createdLog.clear();
+  w.deletedLog.clear();
   w.notifications.clear();
   w.releasedEntities.clear();
   ledgerSeen_ = 0;
-}
-
-void Checks::Remember() {
-  cowsNearSale_.clear();
-  for (const sim::Character* c : play_.d.Characters(sim::Role::Cow)) {
-    sim::Pos q = play_.d.world().PositionOf(*c);
-    if (NearASaleCamp(q)) cowsNearSale_[c->handle] = CowSeen{q.x, q.y};
-  }
 }
 
 }  // namespace chaos
