@@ -24,6 +24,7 @@ extern "C" DROVER_EXPORT BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOI
     scriptUnregister(module);
     keyboardHandlerUnregister(OnKeyboardEvent);
     LogUnload();  // one short write to a file already open
+    ReleaseRuntimeReserve();
   }
   return TRUE;
 }

@@ -22,6 +22,14 @@
 inline int RuntimeRand() { return std::rand(); }
 inline void RuntimeSrand(unsigned seed) { std::srand(seed); }
 
+// The C++ runtime linked into Drover.asi keeps a reserve for exceptions thrown when memory runs
+// out (about 70 KB), taken at load and otherwise never given back: every reload of the plug-in
+// by the hook would leave one behind. Given back at unload, when nothing of ours throws again.
+namespace __gnu_cxx {
+void __freeres() throw();
+}
+inline void ReleaseRuntimeReserve() { __gnu_cxx::__freeres(); }
+
 #else  // host build: the simulator provides these functions with the Windows widths
 
 typedef uint32_t DWORD;
@@ -65,6 +73,9 @@ BOOL CloseClipboard();
 // The Windows runtime's generator, reproduced: same sequence for the same seed, 0 to 32767.
 int RuntimeRand();
 void RuntimeSrand(unsigned seed);
+
+// The host build shares the process's C++ runtime: nothing of its own to give back at unload.
+inline void ReleaseRuntimeReserve() {}
 
 #endif
 

@@ -17,6 +17,7 @@
 #include <sanitizer/allocator_interface.h>
 #elif defined(_WIN32)
 #include <malloc.h>
+#include <windows.h>
 #else
 #include <malloc.h>
 #endif
@@ -85,6 +86,7 @@ void ActOne(Play& play, const std::vector<Row>& rows, bool busy) {
 }
 
 void Reload(Play& play) {
+  if (play.heapBeforeReload < 0) play.heapBeforeReload = static_cast<long long>(HeapInUse());
   play.d.Unload();
   play.d.Load();
   play.loadedAtMs = play.d.GameTime();
@@ -93,15 +95,25 @@ void Reload(Play& play) {
   ++play.reloads;
 }
 
+void SettleReloadHeap(Play& play) {
+  if (play.heapBeforeReload < 0) return;
+  play.reloadHeapBytes += static_cast<long long>(HeapInUse()) - play.heapBeforeReload;
+  play.heapBeforeReload = -1;
+}
+
 std::size_t HeapInUse() {
 #if defined(CHAOS_ASAN)
   return __sanitizer_get_current_allocated_bytes();
 #elif defined(_WIN32)
+  // The C runtime's heap, which the plug-in, the stand-in hook and this program share.
+  HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
   std::size_t used = 0;
-  _HEAPINFO entry;
-  entry._pentry = nullptr;
-  while (_heapwalk(&entry) == _HEAPOK)
-    if (entry._useflag == _USEDENTRY) used += entry._size;
+  PROCESS_HEAP_ENTRY entry;
+  entry.lpData = nullptr;
+  HeapLock(heap);
+  while (HeapWalk(heap, &entry))
+    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
+  HeapUnlock(heap);
   return used;
 #else
   return mallinfo2().uordblks;

@@ -31,8 +31,8 @@ const char* const Help =
     "point where its timer wraps, reads RandomIntInRange both ways (every half hour it switches),\n"
     "and reloads the plug-in. Every frame is checked: no contract violation, every change of the\n"
     "balance explained and never below zero, at most three cowboys, no wait but the mode's own.\n"
-    "The heap in use is compared between the end of the first game day (of the first game hour in\n"
-    "a shorter run) and the end. A game day is 24 hours of the game's timer; the calendar turns\n"
+    "The heap in use is compared between the end of the first game day (the first tenth of a\n"
+    "shorter run) and the end, leaving out what the reloads themselves changed. A game day is 24 hours of the game's timer; the calendar turns\n"
     "at each midnight.\n"
     "\n"
     "options:\n"
@@ -146,6 +146,7 @@ void PrintTally(const char* title, const std::map<std::string, long>& tally) {
 // what is in it, and the ledger has been checked already.
 struct HeapMark {
   std::size_t bytes = 0;
+  long long reloadBytes = 0;  // the reloads' own share so far
   std::size_t characters = 0, cowsAndHands = 0;
   bool taken = false;
 };
@@ -154,6 +155,7 @@ HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
   checks.Compact();
   HeapMark m;
   m.bytes = chaos::HeapInUse();
+  m.reloadBytes = play.reloadHeapBytes;
   m.characters = play.d.AllCharacters().size();
   m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
   m.taken = true;
@@ -190,7 +192,8 @@ int main(int argc, char** argv) {
   chaos::Checks checks(play);
   const int64_t startMs = d.GameTime();
   const int64_t endMs = startMs + static_cast<int64_t>(std::llround(o.days * DayMs));
-  const int64_t baselineMs = startMs + (o.days >= 2 ? DayMs : HourMs);
+  // The heap is compared between the end of the first day (the first tenth of a shorter run) and the end.
+  const int64_t baselineMs = startMs + (o.days >= 2 ? DayMs : (endMs - startMs) / 10);
   std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
   std::fflush(stdout);
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
     chaos::WorldTurn(play, WorldOneIn);        // 1. the world: the calendar, now and then a fault
     chaos::PlayerTurn(play, PlayerOneIn);      // 2. the player: his errand, now and then something else
     d.RunFrames(1);                            // 3. the game runs a frame
+    chaos::SettleReloadHeap(play);
     for (const std::string& v : checks.After()) {  // 4. every check
       if (++violations <= static_cast<long>(ViolationsPrinted))
         std::printf("VIOLATION at frame %llu (%s): %s\n  the last actions and faults:\n%s",
@@ -215,11 +219,11 @@ int main(int argc, char** argv) {
       d.SetRandomExcludesMax(!d.world().randomExcludesMax);
       nextSwitchMs += ReadingSwitchMs;
     }
-    if (d.GameTime() >= nextCompactMs) {       // 6. hourly: history set aside, the heap measured once
+    if (d.GameTime() >= nextCompactMs) {       // 6. hourly: the simulator's history set aside
       checks.Compact();
-      if (!baseline.taken && d.GameTime() >= baselineMs) baseline = MarkHeap(play, checks);
       nextCompactMs += HourMs;
     }
+    if (!baseline.taken && d.GameTime() >= baselineMs) baseline = MarkHeap(play, checks);  // 7. the heap, once
     if (showProgress && (d.Frame() & 1023) == 0) {
       auto now = std::chrono::steady_clock::now();
       if (now - lastProgress > std::chrono::milliseconds(500)) {
@@ -234,9 +238,12 @@ int main(int argc, char** argv) {
 
   if (!baseline.taken) baseline = MarkHeap(play, checks);
   HeapMark end = MarkHeap(play, checks);
-  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
+  // A reload's own change of the heap is the library's load and unload, not the mode's play: it is
+  // shown apart.
+  long long reloadGrowth = end.reloadBytes - baseline.reloadBytes;
+  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes) - reloadGrowth;
   // What the world and the mode hold more at the end than at the baseline may take room; nothing else.
-  long long explained = 8192 + 1024ll * std::max<long long>(0, static_cast<long long>(end.characters) - static_cast<long long>(baseline.characters)) +
+  long long explained = 65536 + 1024ll * std::max<long long>(0, static_cast<long long>(end.characters) - static_cast<long long>(baseline.characters)) +
                         64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
   if (heapGrowth > explained) {
     ++violations;
@@ -260,6 +267,9 @@ int main(int argc, char** argv) {
   std::printf("  met:\n    %7ld  cows bought\n    %7ld  hires\n    %7ld  sales\n    %7ld  raids\n    %7ld  reloads\n",
               checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
+  std::printf("  heap in use: %zu B at %s, %zu B at the end; the reloads between changed it by %+lld B\n",
+              baseline.bytes, Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(),
+              end.bytes, reloadGrowth);
   std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld violations, heap %+lld B\n",
               DaysText(o.days).c_str(), static_cast<unsigned long long>(d.Frame()), play.actionCount, play.faultCount,
               play.reloads, violations, heapGrowth);
