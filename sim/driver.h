@@ -141,6 +141,8 @@ class SIM_API Driver {
     world().failCreateModel = JenkinsHash(model.c_str());
     world().failCreateCharacter.count = n;
   }
+  // The next n characters created take the handles of the latest ones gone (see World).
+  void ReuseGoneHandles(int n) { world().reuseGoneHandle.count = n; }
   void Kill(uint32_t handle) { world().Kill(handle); }
   void Vanish(uint32_t handle) { world().Vanish(handle); }
   void SetModelLoadFrames(int frames) { world().modelLoadFrames = frames; }  // 0: at once

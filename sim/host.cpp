@@ -370,12 +370,24 @@ inline uint64_t* Host::NativeCall() {
     if ((sig->narrowArgs >> i) & 1u) highHalves |= args_[i] >> 32;
   }
   if (highHalves != 0) HighHalfFault(*sig);
+  if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
   if (world.logCalls) LogCall(*n);
   sim::NativeCall call{*n, *this, world, args_, argc_, result_};
   n->handler(call);
   if (!world.nextResultSlots.empty()) ReplaceResult();
   if (meter.timing) meter.hookTicks += Ticks() - callStartTicks_;
   return result_;
+}
+
+// A character the plug-in deleted is dead to it: with the game's slots coming back, the number
+// may already be another's character.
+void Host::DeletedCharacterCheck(const NativeSignature& sig) {
+  for (int i = 0; i < argc_; ++i) {
+    uint32_t handle = static_cast<uint32_t>(args_[i]);
+    if (((sig.characterArgs >> i) & 1u) == 0 || world.deletedByScript.count(handle) == 0) continue;
+    Violation(std::string(sig.info->name) + " on character " + std::to_string(handle) +
+              ", which the plug-in itself deleted");
+  }
 }
 
 void Host::WaitlessFault() {

@@ -130,6 +130,7 @@ class SIM_API Host {
   SIM_COLD void PushFault();
   SIM_COLD void CallFault(const NativeSignature* sig);
   SIM_COLD void HighHalfFault(const NativeSignature& sig);
+  SIM_COLD void DeletedCharacterCheck(const NativeSignature& sig);
   SIM_COLD void WaitlessFault();  // the script went MaxCallsWithoutWait calls without a wait
   SIM_COLD void LogCall(const NativeInfo& n);
   SIM_COLD void ReplaceResult();

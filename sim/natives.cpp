@@ -253,6 +253,8 @@ void DeleteEntity(NativeCall& c) {
     return Fail(c, "handle " + std::to_string(*p) + " is not a character the script owns");
   }
   c.world.deletedLog.push_back(ch->handle);
+  c.world.deletedByScript.insert(ch->handle);
+  c.world.NoteGone(ch->handle);
   ch->exists = false;
   ch->ownedByScript = false;
   *p = 0;
@@ -641,6 +643,7 @@ struct NativeIndex {
       for (s.argc = 0; n.args[s.argc] != '\0'; ++s.argc) {
         char kind = n.args[s.argc];
         if (kind == 'i' || kind == 'e' || kind == 'h' || kind == 'f') s.narrowArgs |= 1u << s.argc;
+        if (kind == 'e') s.characterArgs |= 1u << s.argc;
       }
     }
   }

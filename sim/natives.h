@@ -58,6 +58,7 @@ struct NativeSignature {
   const NativeInfo* info;
   int argc;
   uint32_t narrowArgs;
+  uint32_t characterArgs;  // one bit per character-handle argument
 };
 
 SIM_API const NativeInfo* FindNative(uint64_t hash);

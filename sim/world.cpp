@@ -165,8 +165,14 @@ Character& World::Player() { return characters.at(playerHandle); }
 uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript) {
   Character c;
   c.ownedByScript = ownedByScript;
-  c.handle = nextHandle_;
-  nextHandle_ += 3;  // handles are sparse, as the game's are
+  if (!recentlyGone.empty() && reuseGoneHandle.Fire()) {
+    c.handle = recentlyGone.back();
+    recentlyGone.pop_back();
+    deletedByScript.erase(c.handle);
+  } else {
+    c.handle = nextHandle_;
+    nextHandle_ += 3;  // handles are sparse, as the game's are
+  }
   c.model = model;
   c.modelName = NameOf(model);
   for (char& ch : c.modelName) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -260,7 +266,16 @@ void World::Kill(uint32_t handle) {
 }
 
 void World::Vanish(uint32_t handle) {
-  if (Character* c = Find(handle)) c->exists = false;
+  Character* c = Find(handle);
+  if (c == nullptr || !c->exists) return;
+  c->exists = false;
+  NoteGone(handle);
+}
+
+void World::NoteGone(uint32_t handle) {
+  constexpr std::size_t Kept = 32;
+  recentlyGone.push_back(handle);
+  if (recentlyGone.size() > Kept) recentlyGone.erase(recentlyGone.begin());
 }
 
 void World::ForgetGone() {

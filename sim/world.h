@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ struct SIM_API World {
   int32_t clockDay = 0;
   uint64_t frame = 0;
 
-  // Characters, keyed by handle (handles are never 0 and never reused).
+  // Characters, keyed by handle (handles are never 0; reused only as reuseGoneHandle says).
   std::map<uint32_t, Character> characters;
   uint32_t playerHandle = 0;
   bool playerMounted = false;
@@ -209,6 +210,14 @@ struct SIM_API World {
   std::vector<uint64_t> nextResultSlots;
   float paceOnFoot = 1.4f;    // m/s per unit of walk speed
   float paceHorse = 3.0f;
+
+  // Handles. A handle is a slot and a small generation count: the number of a character gone comes
+  // back once its slot has been reused often enough. While reuseGoneHandle fires, the next
+  // character created takes the number of the latest one gone, as if that had happened.
+  Fault reuseGoneHandle;
+  std::vector<uint32_t> recentlyGone;   // handles of the latest characters gone, newest last
+  std::set<uint32_t> deletedByScript;   // handles DeleteEntity removed, until given out again
+  void NoteGone(uint32_t handle);
 
   // Faults on demand.
   Fault failCreateCharacter;

@@ -104,6 +104,12 @@ void DayBack(Play& p) {
   p.Struck("moves the day back (an older save)", std::to_string(days));
 }
 
+void ReuseGoneHandles(Play& p) {
+  int n = p.dice.Between(1, 3);
+  p.d.ReuseGoneHandles(n);
+  p.Struck("gives the handles of gone characters out again", std::to_string(n));
+}
+
 void ReloadThePlugin(Play& p) {
   Reload(p);
   p.Struck("reloads the plug-in");
@@ -125,6 +131,7 @@ const std::vector<Row>& WorldFaults() {
       {"free the coordinates file", 1, FreeTheFile},
       {"move the day forwards", 2, DayForwards},
       {"move the day back", 1, DayBack},
+      {"give a gone character's handle to the next one made", 2, ReuseGoneHandles},
       {"reload the plug-in", 1, ReloadThePlugin},
   };
   return rows;
