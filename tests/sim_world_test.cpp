@@ -145,8 +145,9 @@ TEST_F(WorldTest, DeleteAndRemoveZeroTheStoredHandle) {
     DeleteEntity(&stored);
     ReleaseEntity(&stored);
     RemoveBlip(&blip);
-    existsAfter = BlipExists(kept) || EntityExists(cow);
+    existsAfter = BlipExists(kept);
   }, 10);
+  EXPECT_FALSE(driver().world().Exists(cow));
   EXPECT_EQ(stored, 0u);
   EXPECT_EQ(blip, 0u);
   EXPECT_FALSE(existsAfter);
@@ -261,6 +262,31 @@ TEST_F(WorldTest, MoneyCanChangeWhileAModelLoads) {
   EXPECT_EQ(after, 1200);
   EXPECT_EQ(driver().Ledger().back().kind, "set");
   EXPECT_EQ(driver().Ledger().back().delta, -3800);
+
+// A character the plug-in deleted is dead to it: any native given its handle is a violation,
+// until the game hands that handle out again to a character made later.
+TEST_F(WorldTest, ADeletedHandleIsDeadToThePluginUntilTheGameGivesItOutAgain) {
+  uint32_t cow = Spawn("A_C_COW", 0, 0);
+  Entity stored = cow, copy = cow;
+  driver().RunScript([&] {
+    DeleteEntity(&stored);
+    ReleaseEntity(&stored);
+    EntityExists(copy);
+  }, 10);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("EntityExists on character " + std::to_string(cow) +
+                                           ", which the plug-in itself deleted"), std::string::npos);
+  driver().host().violations.clear();
+
+  driver().ReuseGoneHandles(1);
+  uint32_t again = Spawn("A_C_COW", 5, 5);
+  uint32_t fresh = Spawn("A_C_COW", 9, 9);
+  EXPECT_EQ(again, cow) << "the next character made takes the gone one's number";
+  EXPECT_NE(fresh, cow);
+  bool exists = false;
+  driver().RunScript([&] { exists = EntityExists(copy); }, 10);
+  EXPECT_TRUE(exists) << "the old number now names the new cow";
+  EXPECT_EQ(Ch(cow).pos.x, 5.0f);
 }
 
 TEST_F(WorldTest, CreationFailsOnDemand) {
