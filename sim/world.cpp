@@ -307,12 +307,12 @@ void World::ManagePopulation() {
     if (!c.exists || c.ownedByScript || c.releasedAtMs < 0) continue;
     if (!c.alive) {
       int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
-      if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false;
+      if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false, NoteGone(c.handle);
       continue;
     }
     Pos p = PositionOf(c);
     float dx = p.x - player.pos.x, dy = p.y - player.pos.y;
-    if (dx * dx + dy * dy > releasedLivingReach * releasedLivingReach) c.exists = false;
+    if (dx * dx + dy * dy > releasedLivingReach * releasedLivingReach) c.exists = false, NoteGone(c.handle);
   }
 }
 

@@ -262,6 +262,7 @@ TEST_F(WorldTest, MoneyCanChangeWhileAModelLoads) {
   EXPECT_EQ(after, 1200);
   EXPECT_EQ(driver().Ledger().back().kind, "set");
   EXPECT_EQ(driver().Ledger().back().delta, -3800);
+}
 
 // A character the plug-in deleted is dead to it: any native given its handle is a violation,
 // until the game hands that handle out again to a character made later.
