@@ -113,6 +113,23 @@ TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
   }
 }
 
+// A cow sold is deleted, and its handle is dead to the mode from then on (the game gives the number
+// out again): it leaves the strays with the herd, so the next pruning does not ask after it. A
+// stray left unsold stays a stray.
+TEST_F(HerdListsTest, SoldCowLeavesTheStraysSoNoPassAsksAfterItAgain) {
+  const float cx = -754.0f, cy = -1291.0f, cz = 43.0f;  // Sale Camp B
+  uint32_t far = NewCow(cx + 300, cy, cz), sold = NewCow(cx + 1, cy + 1, cz);
+  HerdList = {far, sold};
+  StrayList = {sold, far};
+  RunAsScript([] {
+    SellCows();
+    PruneHerdLists();
+  });
+  EXPECT_EQ(StrayList, std::vector<uint32_t>{far});
+  EXPECT_EQ(HerdList, std::vector<uint32_t>{far});
+  // The fixture fails the test on the violation a native call on the sold cow would be.
+}
+
 // A sale that sold a cow ends with no cow blip: those that still exist are removed, those the game
 // already dropped are only forgotten. A sale that sold nothing, with no herd or with no cow at a
 // camp, keeps every blip of the herd.

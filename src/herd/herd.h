@@ -8,7 +8,7 @@
 
 // Whole load. Handles only: the game owns the cows, which may die or vanish while listed.
 extern std::vector<Ped> HerdList;     // every cow of the herd; a cow's index is its formation slot
-extern std::vector<Ped> StrayList;    // herd cows that tend to wander; pruned only with HerdList
+extern std::vector<Ped> StrayList;    // herd cows that tend to wander; pruned with HerdList, left by a sold cow
 extern std::vector<Blip> CowBlipList; // one blip per bought cow, all removed at a sale
 
 constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale

@@ -1,4 +1,6 @@
 // Selling cattle at the sale camps.
+#include <algorithm>
+
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
@@ -21,6 +23,9 @@ int SellCows() {
       continue;
     }
     GiveCash(CowSalePriceCents, CowSoldCode);
+    // Deleted, the cow's handle is dead to us, and the game gives its number out again in time:
+    // it leaves the strays as well as the herd, so that no later pass asks after it.
+    StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), cow), StrayList.end());
     DeleteCharacter(&cow);  // a local copy: the list entry is erased below either way
     HerdList.erase(HerdList.begin() + static_cast<std::ptrdiff_t>(i));
     ++sold;  // the next entry has moved into place i

@@ -46,10 +46,11 @@ struct Step {
 
 // One chaotic play of the plug-in: the driver, the dice, the player's errand and the tallies.
 struct Play {
-  Play(sim::Driver& driver, Dice& chance) : d(driver), dice(chance) {}
+  Play(sim::Driver& driver, Dice& chance) : d(driver), dice(chance), startedAtMs(driver.GameTime()) {}
 
   sim::Driver& d;
   Dice& dice;
+  const int64_t startedAtMs;        // game time when the play began; notes count from it
 
   std::deque<Step> errand;          // the player's current plan, front first
   int64_t errandStartedMs = 0;

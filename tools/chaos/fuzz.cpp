@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   uint32_t start = dice.Below(3);
   options.startGameTimeMs = start == 0 ? 0 : start == 1 ? (1ll << 31) - 3000 : (1ll << 32) - 3000;
   options.startTickMs = (1ull << 32) - 2000;
-  options.workingDirectory = "drover-fuzz-files";
+  options.workingDirectory = (std::filesystem::temp_directory_path() / "drover-fuzz").string();  // player_coords.txt
   sim::Driver d(options);
   if (!d.Load()) {
     std::fprintf(stderr, "drover-fuzz: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());

@@ -38,7 +38,7 @@ uint32_t SeededDice::Below(uint32_t n) {
 
 void Play::Note(const std::string& line) {
   char stamp[40];
-  int64_t ms = d.GameTime();
+  int64_t ms = d.GameTime() - startedAtMs;
   std::snprintf(stamp, sizeof stamp, "frame %llu, %lld:%02lld:%02lld: ", static_cast<unsigned long long>(d.Frame()),
                 static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
                 static_cast<long long>(ms / 1000 % 60));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #ifdef _WIN32
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
   options.startGameTimeMs = StartTime(dice, &startsWhere);
   options.startTickMs = (1ull << 32) - static_cast<uint64_t>(dice.Between(1, 600000));  // the tick count wraps soon too
   options.pluginPath = o.pluginPath;
-  options.workingDirectory = "drover-soak-files";
+  options.workingDirectory = (std::filesystem::temp_directory_path() / "drover-soak").string();  // player_coords.txt
   sim::Driver d(options);
   if (!d.Load()) {
     std::fprintf(stderr, "drover-soak: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
