@@ -110,12 +110,14 @@ class Checks {
  private:
   void Balance(std::vector<std::string>& out);
   void Roster(std::vector<std::string>& out);
+  void Owned(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
 
   Play& play_;
   std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;
   int64_t lastWageMs_ = INT64_MIN / 2;
   bool raidShown_ = false;
+  std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
 };
 
 // The heap in use by the whole process, in bytes, as the allocator counts it.

@@ -17,6 +17,10 @@ constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) 
 constexpr int64_t WagePeriodMs = 300000;
 constexpr float SaleReach = 40.0f;
 constexpr std::size_t MaxCowboys = 3;
+// The mode hands a rustler back at its 5 s upkeep once he is dead, gone or 250 m from the player;
+// till then, and for an upkeep's time after, he counts as in the fight.
+constexpr float RustlerFightReach = 250.0f;
+constexpr int64_t UpkeepGraceMs = 5100;
 
 struct Point {
   float x, y, z;
@@ -51,6 +55,7 @@ std::vector<std::string> Checks::After() {
     out.push_back("contract violation: " + contract[violationsSeen_]);
   Balance(out);
   Roster(out);
+  Owned(out);
   Waits(out);
   sim::World& w = play_.d.world();
   w.createdLog.clear();
@@ -119,6 +124,56 @@ void Checks::Roster(std::vector<std::string>& out) {
   bool raidShown = play_.d.StatusLine().find("Rustlers Spotted!") != std::string::npos;
   if (raidShown && !raidShown_) ++raids;
   raidShown_ = raidShown;
+}
+
+// Whatever this load of the plug-in still owns (created, neither deleted nor handed back) must be
+// its herd, its cowboys' riders and horses, or rustlers still in the fight, as the overlay counts
+// them at the end of a pass. Looked at once a second, in frames whose pass drew the overlay.
+void Checks::Owned(std::vector<std::string>& out) {
+  sim::Driver& d = play_.d;
+  if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size: ").empty()) return;
+  int cows = 0, hands = 0, rustlers = 0, others = 0, inTheFight = 0;
+  std::string rustlersOwned;
+  const int64_t now = d.GameTime();
+  sim::Pos player = d.PlayerPosition();
+  for (const sim::Character* c : d.OwnedCharacters()) {
+    if (!play_.OfThisLoad(*c)) continue;
+    sim::Role role = d.world().RoleOf(*c);
+    switch (role) {
+      case sim::Role::Cow: ++cows; break;
+      case sim::Role::Cowboy: case sim::Role::CowboyHorse: ++hands; break;
+      case sim::Role::Rustler: case sim::Role::RustlerHorse: {
+        ++rustlers;
+        sim::Pos q = d.world().PositionOf(*c);
+        char line[96];
+        std::snprintf(line, sizeof line, "; %s %u %s %.0f m away", sim::RoleName(role), c->handle,
+                      c->alive ? "alive" : "dead", std::hypot(q.x - player.x, q.y - player.y));
+        rustlersOwned += line;
+        break;
+      }
+      default: ++others; break;
+    }
+  }
+  std::map<uint32_t, int64_t> outSince;
+  for (const sim::Character* c : d.Characters(sim::Role::Rustler)) {
+    if (!play_.OfThisLoad(*c)) continue;
+    sim::Pos q = d.world().PositionOf(*c);
+    bool fighting = c->alive && std::hypot(q.x - player.x, q.y - player.y) <= RustlerFightReach;
+    auto seen = rustlerOutSince_.find(c->handle);
+    int64_t since = fighting ? now : seen != rustlerOutSince_.end() ? seen->second : now;
+    if (!fighting) outSince[c->handle] = since;
+    inTheFight += now - since <= UpkeepGraceMs;
+  }
+  rustlerOutSince_.swap(outSince);
+  int herd = scenarios::HudNumber(d, "Herd size: "), hired = scenarios::HudNumber(d, "Cowboys hired: ");
+  if (cows > herd)
+    out.push_back("the mode owns " + std::to_string(cows) + " cows, beyond its herd of " + std::to_string(herd));
+  if (hands > 2 * hired)
+    out.push_back("the mode owns " + std::to_string(hands) + " riders and horses, beyond its " + std::to_string(hired) + " cowboys");
+  if (rustlers > 2 * inTheFight)
+    out.push_back("the mode owns " + std::to_string(rustlers) + " rustlers and horses, beyond the " +
+                  std::to_string(inTheFight) + " rustlers still in the fight" + rustlersOwned);
+  if (others > 0) out.push_back("the mode owns " + std::to_string(others) + " characters that are none of its own");
 }
 
 // The script yields at the end of every pass with a wait of 0; inside a pass it waits 0 a frame
