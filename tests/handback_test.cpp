@@ -2,6 +2,7 @@
 // sale leaves out, a dead cowboy's rider, and rustlers once out of the fight. The game then clears
 // them away by its own rules, and what the mode still uses stays its own.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,20 @@ TEST_F(HandBackTest, RustlersAreHandedBackOnceDeadOrFarFromThePlayer) {
   for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(Owned(rustlers_[i]) || Owned(horses_[i])) << i;
   for (size_t i = 1; i < 5; ++i) EXPECT_FALSE(Exists(rustlers_[i])) << i << " cleared away by the game";
   EXPECT_EQ(d().OwnedCharacters().size(), 10u) << "the herd is still the mode's";
+}
+
+// A rustler the game places where no distance can be measured (a position that is no number) is
+// not known to be near the player: he is let go at the next upkeep, not kept for good.
+TEST_F(HandBackTest, ARustlerAtNoMeasurableDistanceIsHandedBack) {
+  options.startGameTimeMs = 1000000;
+  LoadPlugin();
+  d().RunFrames(2);
+  RaidOnTestHerd();
+  sim::Character& lost = *d().world().Find(horses_[0]);  // the rider is where his horse is
+  lost.pos.x = std::numeric_limits<float>::quiet_NaN();
+  d().RunFor(5100);
+  EXPECT_FALSE(Owned(rustlers_[0]) || Owned(horses_[0]));
+  for (size_t i = 1; i < 5; ++i) EXPECT_TRUE(Owned(rustlers_[i])) << i << " still in the fight";
 }
 
 // A rustler or horse that rode in alone, its partner never created, is handed back at once.

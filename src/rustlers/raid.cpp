@@ -92,9 +92,11 @@ void RustlerRaid(Ped player) {
       " rustlers ride at the player and a herd of " + std::to_string(HerdList.size()));
 }
 
+// Only a rustler the player is known to be near stays in the fight: a distance that is no number
+// (a position the game reports as such) lets him go too, or he would be kept for good.
 static bool OutOfTheFight(const Rustler& rustler, const Vec3& p) {
   if (!IsAlive(rustler.Rider)) return true;
-  return DistanceSquared(EntityPosition(rustler.Rider, 0, 0), p) > RustlerReleaseDistance * RustlerReleaseDistance;
+  return !(DistanceSquared(EntityPosition(rustler.Rider, 0, 0), p) <= RustlerReleaseDistance * RustlerReleaseDistance);
 }
 
 void ReleaseSpentRustlers() {
