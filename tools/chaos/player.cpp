@@ -27,8 +27,6 @@ constexpr float BehindHindmost = 25.0f;  // the driver keeps this far behind the
 constexpr float StopWithin = 8.0f;       // he stops the herd once its centre is this close to the camp
 constexpr int MaxDebugSpawns = 4;        // O presses per load: forty cows at most
 constexpr int64_t ErrandLimitMs = 25 * 60000;
-const char* const Prompts[] = {"Buy Cows", "Sell Cows", "Run Herd", "Walk Herd", "Stop Herd", "Hire Cowboy",
-                               "Dismiss Cowboy"};
 
 const Camp& AnyCamp(Play& p) { return Camps[p.dice.Below(4)]; }
 const Camp& BuyCamp(Play& p) { return Camps[p.dice.OneIn(2) ? 0 : 2]; }
