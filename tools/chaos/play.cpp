@@ -1,5 +1,6 @@
 // The play's bookkeeping: dice, tallies, the recent-actions record, picking a row, reloading, and
 // the process's heap figure.
+#include <cstddef>
 #include <cstdio>
 
 #include "chaos.h"
@@ -14,7 +15,8 @@
 #endif
 
 #if defined(CHAOS_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator keeps the count (its runtime has it, whether or not its headers are here).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(_WIN32)
 #include <malloc.h>
 #include <windows.h>
