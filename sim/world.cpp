@@ -1,6 +1,7 @@
 // The simulated world's own rules: handles, roles, ground, movement, models and money.
 #include "world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -165,9 +166,11 @@ Character& World::Player() { return characters.at(playerHandle); }
 uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript) {
   Character c;
   c.ownedByScript = ownedByScript;
-  if (!recentlyGone.empty() && reuseGoneHandle.Fire()) {
-    c.handle = recentlyGone.back();
-    recentlyGone.pop_back();
+  auto old = std::find_if(recentlyGone.rbegin(), recentlyGone.rend(),
+                          [&](const std::pair<uint32_t, int64_t>& g) { return gameTimeMs - g.second >= handleComesBackMs; });
+  if (old != recentlyGone.rend() && reuseGoneHandle.Fire()) {
+    c.handle = old->first;
+    recentlyGone.erase(std::next(old).base());
     deletedByScript.erase(c.handle);
   } else {
     c.handle = nextHandle_;
@@ -274,7 +277,7 @@ void World::Vanish(uint32_t handle) {
 
 void World::NoteGone(uint32_t handle) {
   constexpr std::size_t Kept = 32;
-  recentlyGone.push_back(handle);
+  recentlyGone.emplace_back(handle, gameTimeMs);
   if (recentlyGone.size() > Kept) recentlyGone.erase(recentlyGone.begin());
 }
 

@@ -212,10 +212,12 @@ struct SIM_API World {
   float paceHorse = 3.0f;
 
   // Handles. A handle is a slot and a small generation count: the number of a character gone comes
-  // back once its slot has been reused often enough. While reuseGoneHandle fires, the next
-  // character created takes the number of the latest one gone, as if that had happened.
+  // back once its slot has been reused often enough, which takes a while. While reuseGoneHandle
+  // fires, the next character created takes the number of the latest one gone at least
+  // handleComesBackMs ago, as if that had happened.
   Fault reuseGoneHandle;
-  std::vector<uint32_t> recentlyGone;   // handles of the latest characters gone, newest last
+  int64_t handleComesBackMs = 60000;
+  std::vector<std::pair<uint32_t, int64_t>> recentlyGone;  // handle and game time gone, newest last
   std::set<uint32_t> deletedByScript;   // handles DeleteEntity removed, until given out again
   void NoteGone(uint32_t handle);
 

@@ -201,4 +201,30 @@ TEST_F(LoopTest, TimersRunWhereverTheGameTimerStands) {
   }
 }
 
+// While herding is off, a herd cow gone from the world leaves the herd lists at the next pass (the
+// herding pass prunes them while herding): the game gives its number out again in time, and a kept
+// one would come to name another character (here, the horse of a cowboy hired later, which
+// dismissal then deletes). A dead cow stays in the herd until the herding pass prunes it.
+TEST_F(LoopTest, AVanishedCowLeavesTheHerdAtOnceWhileADeadOneWaitsForHerding) {
+  StartAtBuyCamp();
+  std::vector<uint32_t> cows = BuyHerd({NotStray, NotStray, NotStray});
+  d().Vanish(cows[0]);
+  d().Kill(cows[1]);
+  d().RunFrames(1);
+  EXPECT_EQ(HerdSizeShown(), 2);
+
+  d().RunFor(d().world().handleComesBackMs);
+  d().ReuseGoneHandles(2);
+  HireOneCowboy();
+  const sim::Character* horse = d().Characters(sim::Role::CowboyHorse).at(0);
+  ASSERT_EQ(horse->handle, cows[0]) << "the horse took the vanished cow's number";
+  d().SetPlayerMounted(true);  // within 50 m of him
+  d().RunFrames(1);
+  ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
+  d().RunFrames(1);
+  ToggleHerding();
+  d().RunFor(2000);
+  EXPECT_EQ(HerdSizeShown(), 1) << "the dead cow pruned once herding";
+}
+
 }  // namespace

@@ -280,6 +280,7 @@ TEST_F(WorldTest, ADeletedHandleIsDeadToThePluginUntilTheGameGivesItOutAgain) {
   driver().host().violations.clear();
 
   driver().ReuseGoneHandles(1);
+  driver().world().gameTimeMs += driver().world().handleComesBackMs;  // the slot has come round
   uint32_t again = Spawn("A_C_COW", 5, 5);
   uint32_t fresh = Spawn("A_C_COW", 9, 9);
   EXPECT_EQ(again, cow) << "the next character made takes the gone one's number";

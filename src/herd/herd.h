@@ -24,6 +24,10 @@ Vec3 HerdCentroid();
 // then from StrayList, keeping order.
 void PruneHerdLists();
 
+// Drops cows that no longer exist from both lists, keeping order. Their handles are nobody's, and
+// the game gives the numbers out again in time: kept, one would come to name another character.
+void DropVanishedCows();
+
 // Empties HerdList, handing every cow still in it back to the game, which keeps it in the world.
 void LetHerdGo();
 

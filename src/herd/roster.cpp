@@ -70,6 +70,12 @@ void PruneHerdLists() {
   PruneGone(StrayList);
 }
 
+void DropVanishedCows() {
+  auto vanished = [](Ped cow) { return !EntityExists(cow); };
+  HerdList.erase(std::remove_if(HerdList.begin(), HerdList.end(), vanished), HerdList.end());
+  StrayList.erase(std::remove_if(StrayList.begin(), StrayList.end(), vanished), StrayList.end());
+}
+
 void LetHerdGo() {
   for (Ped& cow : HerdList) ReleaseCharacter(&cow);
   HerdList.clear();

@@ -90,6 +90,8 @@ void RanchLoop() {
     HandleHudKey();                            // 5. U shows or hides the overlay
     if (HerdingActive && !HerdList.empty())    // 6. prune, drive, cowboys, raid roll
       TendHerd(player);
+    else                                       //    herding off: cows gone from the world leave
+      DropVanishedCows();
     if (HudVisible) {                          // 7. overlay and debug hotkeys
       DrawDebugHud();
       HandleHotkeys(p);
