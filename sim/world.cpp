@@ -172,6 +172,7 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
     c.handle = old->first;
     recentlyGone.erase(std::next(old).base());
     deletedByScript.erase(c.handle);
+    inHandleOrder_.clear();  // a number from the middle: the list is made again in handle order
   } else {
     c.handle = nextHandle_;
     nextHandle_ += 3;  // handles are sparse, as the game's are
@@ -284,6 +285,8 @@ void World::NoteGone(uint32_t handle) {
 void World::ForgetGone() {
   for (auto it = characters.begin(); it != characters.end();)
     it = it->second.exists ? std::next(it) : characters.erase(it);
+  characterIndex_.clear();  // both are made again from the map as they are needed
+  inHandleOrder_.clear();
   for (auto it = blips.begin(); it != blips.end();) it = it->second.exists ? std::next(it) : blips.erase(it);
 }
 
