@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ class Checks {
   int64_t lastWageMs_ = INT64_MIN / 2;
   bool raidShown_ = false;
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
+  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look
 };
 
 // The heap in use by the whole process, in bytes, as the allocator counts it.

@@ -155,16 +155,28 @@ void Checks::Owned(std::vector<std::string>& out) {
     }
   }
   std::map<uint32_t, int64_t> outSince;
+  std::set<uint32_t> fighting, present;
   for (const sim::Character* c : d.Characters(sim::Role::Rustler)) {
     if (!play_.OfThisLoad(*c)) continue;
+    present.insert(c->handle);
     sim::Pos q = d.world().PositionOf(*c);
-    bool fighting = c->alive && std::hypot(q.x - player.x, q.y - player.y) <= RustlerFightReach;
+    if (c->alive && std::hypot(q.x - player.x, q.y - player.y) <= RustlerFightReach) {
+      fighting.insert(c->handle);
+      continue;
+    }
     auto seen = rustlerOutSince_.find(c->handle);
-    int64_t since = fighting ? now : seen != rustlerOutSince_.end() ? seen->second : now;
-    if (!fighting) outSince[c->handle] = since;
-    inTheFight += now - since <= UpkeepGraceMs;
+    outSince[c->handle] = seen != rustlerOutSince_.end() ? seen->second : now;
   }
+  // A rustler gone from the world (his horse may still stand) left the fight at the latest when
+  // this check first misses him; he counts till an upkeep has had the time to let his horse go.
+  for (uint32_t h : rustlersFighting_)
+    if (!present.count(h)) outSince[h] = now;
+  for (const auto& [h, since] : rustlerOutSince_)
+    if (!present.count(h) && now - since <= UpkeepGraceMs) outSince.emplace(h, since);
+  inTheFight += static_cast<int>(fighting.size());
+  for (const auto& [h, since] : outSince) inTheFight += now - since <= UpkeepGraceMs;
   rustlerOutSince_.swap(outSince);
+  rustlersFighting_.swap(fighting);
   int herd = scenarios::HudNumber(d, "Herd size: "), hired = scenarios::HudNumber(d, "Cowboys hired: ");
   if (cows > herd)
     out.push_back("the mode owns " + std::to_string(cows) + " cows, beyond its herd of " + std::to_string(herd));
