@@ -227,4 +227,36 @@ TEST_F(LoopTest, AVanishedCowLeavesTheHerdAtOnceWhileADeadOneWaitsForHerding) {
   EXPECT_EQ(HerdSizeShown(), 1) << "the dead cow pruned once herding";
 }
 
+// A cowboy's horse that vanishes leaves its number behind; once the game gives that number to a
+// cow, neither switching the cowboys off (C) nor dismissing the cowboy may delete the cow.
+TEST_F(LoopTest, AVanishedHorseIsForgottenBeforeItsNumberNamesAnotherCharacter) {
+  struct Case {
+    const char* name;
+    bool dismiss;  // else C
+  };
+  for (const Case& c : {Case{"cowboys switched off", false}, Case{"cowboy dismissed", true}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartAtBuyCamp();
+    HireOneCowboy();
+    uint32_t horse = d().Characters(sim::Role::CowboyHorse).at(0)->handle;
+    d().Vanish(horse);
+    d().RunFor(d().world().handleComesBackMs);
+    d().ReuseGoneHandles(1);
+    std::vector<uint32_t> cows = BuyHerd({NotStray});
+    ASSERT_EQ(cows.at(0), horse) << "the cow took the vanished horse's number";
+    if (c.dismiss) {
+      d().SetPlayerMounted(true);  // within 50 m of him
+      d().RunFrames(1);
+      ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
+    } else {
+      d().TapKey(sim::KeyC);
+    }
+    d().RunFor(2000);
+    EXPECT_TRUE(d().Characters(sim::Role::Cowboy).empty());
+    EXPECT_NE(d().FindCharacter(cows[0]), nullptr) << "the cow is still in the world";
+    EXPECT_EQ(HerdSizeShown(), 1);
+  }
+}
+
 }  // namespace
