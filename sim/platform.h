@@ -1,7 +1,10 @@
 // What differs between targets on the host side: loading the plug-in, reading the clipboard.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "sim_api.h"
 
 namespace sim {
 
@@ -20,6 +23,15 @@ std::string CurrentDirectory();
 // Copies the file into the folder, making the folder and its parents first; the copy's path, or
 // "" with a reason on failure. Paths are UTF-8.
 std::string CopyIntoFolder(const std::string& file, const std::string& folder, std::string* error);
+
+// The heap in use by the whole process, in bytes, as its allocator counts it: the sanitizer's,
+// glibc's, or the C runtime's heap on Windows, which the plug-in and the host share.
+SIM_API std::size_t HeapInUse();
+// What that count adds for one block of n bytes asked for.
+SIM_API std::size_t AllocationCost(std::size_t n);
+
+// Whether standard error is a terminal, where a progress line may be redrawn in place.
+SIM_API bool StderrIsTerminal();
 
 struct World;
 // The clipboard's text as the plug-in left it (the simulated one on POSIX, the system's on Windows).

@@ -2,6 +2,7 @@
 // would call it; the clipboard is the simulated one.
 #include <dlfcn.h>
 #include <errno.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,19 @@
 
 #include "platform.h"
 #include "world.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIM_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SIM_ASAN 1
+#endif
+#if defined(SIM_ASAN)
+// The sanitizer's allocator keeps the count (its runtime has it, whether or not its headers are here).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace sim {
 
@@ -71,5 +85,25 @@ std::string CurrentDirectory() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
 }
+
+std::size_t HeapInUse() {
+#if defined(SIM_ASAN)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+std::size_t AllocationCost(std::size_t n) {
+#if defined(SIM_ASAN)
+  return n;  // the sanitizer counts the bytes asked for
+#else
+  // glibc counts whole chunks: the size word and the bytes asked for, in steps of 16, 32 at least.
+  std::size_t chunk = (n + sizeof(std::size_t) + 15) & ~static_cast<std::size_t>(15);
+  return chunk < 32 ? 32 : chunk;
+#endif
+}
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 }  // namespace sim

@@ -3,7 +3,10 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <io.h>
+#include <malloc.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -64,5 +67,21 @@ std::string ClipboardTextOf(const World&) {
   CloseClipboard();
   return text;
 }
+
+std::size_t HeapInUse() {
+  HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+  std::size_t used = 0;
+  PROCESS_HEAP_ENTRY entry;
+  entry.lpData = nullptr;
+  HeapLock(heap);
+  while (HeapWalk(heap, &entry))
+    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
+  HeapUnlock(heap);
+  return used;
+}
+
+std::size_t AllocationCost(std::size_t n) { return n; }  // the walk counts the bytes asked for
+
+bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace sim

@@ -292,6 +292,40 @@ void World::ForgetGone() {
 
 namespace {
 
+// A red-black tree node's own links, before its value.
+constexpr std::size_t TreeNodeLinks = 32;
+
+std::size_t StringBytes(const std::string& s, std::size_t (*cost)(std::size_t)) {
+  return s.capacity() > 15 ? cost(s.capacity() + 1) : 0;  // short strings live inside their owner
+}
+
+template <class T>
+std::size_t VectorBytes(const std::vector<T>& v, std::size_t (*cost)(std::size_t)) {
+  return v.capacity() == 0 ? 0 : cost(v.capacity() * sizeof(T));
+}
+
+template <class Map>
+std::size_t NodeBytes(const Map& m, std::size_t (*cost)(std::size_t)) {
+  return m.size() * cost(TreeNodeLinks + sizeof(typename Map::value_type));
+}
+
+}  // namespace
+
+std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
+  std::size_t n = NodeBytes(characters, cost) + NodeBytes(blips, cost) + NodeBytes(prompts, cost) +
+                  NodeBytes(models, cost) + NodeBytes(names, cost) + NodeBytes(deletedByScript, cost);
+  for (const auto& [handle, c] : characters)
+    n += StringBytes(c.modelName, cost) + VectorBytes(c.equipment, cost) + VectorBytes(c.weapons, cost) +
+         NodeBytes(c.combatAttributes, cost);
+  for (const auto& [handle, b] : blips) n += StringBytes(b.label, cost) + StringBytes(b.name, cost);
+  for (const auto& [handle, p] : prompts) n += StringBytes(p.label, cost);
+  for (const auto& [hash, name] : names) n += StringBytes(name, cost);
+  return n + VectorBytes(characterIndex_, cost) + VectorBytes(promptIndex_, cost) + VectorBytes(inHandleOrder_, cost) +
+         VectorBytes(recentlyGone, cost);
+}
+
+namespace {
+
 // Moves `mover` horizontally towards (tx, ty) by at most `step` metres, stopping within `radius`.
 void MoveTowards(Character& mover, float tx, float ty, float step, float radius) {
   float dx = tx - mover.pos.x, dy = ty - mover.pos.y;

@@ -282,6 +282,11 @@ struct SIM_API World {
   // they answered it gone; only the driver's lookups no longer find it.
   void ForgetGone();
 
+  // The heap the world's records of characters, blips, prompts and handles hold, each allocation
+  // of n bytes priced by `cost` (the allocator's own reckoning), so a long run can tell what the
+  // world keeps from what its script keeps.
+  std::size_t HeldBytes(std::size_t (*cost)(std::size_t)) const;
+
  private:
   void AddAmbientPopulation();
   void ManagePopulation();  // removes characters handed back, as the game does

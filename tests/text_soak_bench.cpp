@@ -4,19 +4,12 @@
 // was given back. Not a test: run it and read the figures.
 //
 // usage: text_soak_bench [minutes]   (default 60)
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "driver.h"
-
-namespace {
-
-size_t HeapInUse() { return mallinfo2().uordblks; }
-
-}  // namespace
+#include "platform.h"
 
 int main(int argc, char** argv) {
   const int minutes = argc > 1 ? std::atoi(argv[1]) : 60;
@@ -41,13 +34,13 @@ int main(int argc, char** argv) {
   std::printf("%-10s %14s %14s\n", "game time", "heap in use", "texts drawn");  // stdout's buffer now
   auto wall = std::chrono::steady_clock::now();
   playMinute();
-  const size_t start = HeapInUse();
+  const size_t start = sim::HeapInUse();
   std::printf("%7d min %14zu %14zu\n", 1, start, texts);
   for (int m = 2; m <= minutes; ++m) {
     playMinute();
-    if (m % 10 == 0 || m == minutes) std::printf("%7d min %14zu %14zu\n", m, HeapInUse(), texts);
+    if (m % 10 == 0 || m == minutes) std::printf("%7d min %14zu %14zu\n", m, sim::HeapInUse(), texts);
   }
-  const size_t end = HeapInUse();
+  const size_t end = sim::HeapInUse();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
 
   std::printf("heap growth over %d game minutes: %lld bytes (%zu texts drawn, %.1f s of wall time)\n",

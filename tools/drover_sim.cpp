@@ -14,15 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define DROVER_ISATTY(f) _isatty(_fileno(f))
-#else
-#include <unistd.h>
-#define DROVER_ISATTY(f) isatty(fileno(f))
-#endif
-
 #include "driver.h"
+#include "platform.h"
 #include "recorder.h"
 #include "drover_version.h"
 #include "scenario.h"
@@ -386,7 +379,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
 
   // Progress on a terminal, about twice a second of wall time, overwritten in place.
-  bool showProgress = DROVER_ISATTY(stderr) != 0;
+  bool showProgress = sim::StderrIsTerminal();
   auto started = std::chrono::steady_clock::now();
   auto lastProgress = started;
   int64_t nextSampleMs = 0;

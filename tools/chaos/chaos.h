@@ -62,8 +62,6 @@ struct Play {
 
   std::map<std::string, long> actions, faults;  // by kind
   long actionCount = 0, faultCount = 0, reloads = 0;
-  long long reloadHeapBytes = 0;    // what the reloads themselves changed in the heap in use
-  long long heapBeforeReload = -1;  // taken at a reload, settled after the frame that follows it
   std::deque<std::string> recent;   // the latest actions and faults, for failure messages
 
   void Did(const std::string& kind, const std::string& detail = "");    // a player action
@@ -122,10 +120,8 @@ class Checks {
   std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look
 };
 
-// The heap in use by the whole process, in bytes, as the allocator counts it.
-std::size_t HeapInUse();
-// After the frame that follows a reload (the script's fibre is made anew in it): adds what the
-// reload changed in the heap to the play's reloadHeapBytes.
-void SettleReloadHeap(Play& play);
+// The heap in use less what the simulated world's records hold (characters, blips and prompts the
+// game keeps, whoever made them): the share of the plug-in, the hook and this program.
+std::size_t HeapBesideWorld(const sim::World& world);
 
 }  // namespace chaos

@@ -1,28 +1,10 @@
 // The play's bookkeeping: dice, tallies, the recent-actions record, picking a row, reloading, and
-// the process's heap figure.
+// the heap figure beside the world's records.
 #include <cstddef>
 #include <cstdio>
 
 #include "chaos.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHAOS_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CHAOS_ASAN 1
-#endif
-
-#if defined(CHAOS_ASAN)
-// The sanitizer's allocator keeps the count (its runtime has it, whether or not its headers are here).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(_WIN32)
-#include <malloc.h>
-#include <windows.h>
-#else
-#include <malloc.h>
-#endif
+#include "platform.h"
 
 namespace chaos {
 
@@ -88,7 +70,6 @@ void ActOne(Play& play, const std::vector<Row>& rows, bool busy) {
 }
 
 void Reload(Play& play) {
-  if (play.heapBeforeReload < 0) play.heapBeforeReload = static_cast<long long>(HeapInUse());
   play.d.Unload();
   play.d.Load();
   play.loadedAtMs = play.d.GameTime();
@@ -97,29 +78,6 @@ void Reload(Play& play) {
   ++play.reloads;
 }
 
-void SettleReloadHeap(Play& play) {
-  if (play.heapBeforeReload < 0) return;
-  play.reloadHeapBytes += static_cast<long long>(HeapInUse()) - play.heapBeforeReload;
-  play.heapBeforeReload = -1;
-}
-
-std::size_t HeapInUse() {
-#if defined(CHAOS_ASAN)
-  return __sanitizer_get_current_allocated_bytes();
-#elif defined(_WIN32)
-  // The C runtime's heap, which the plug-in, the stand-in hook and this program share.
-  HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
-  std::size_t used = 0;
-  PROCESS_HEAP_ENTRY entry;
-  entry.lpData = nullptr;
-  HeapLock(heap);
-  while (HeapWalk(heap, &entry))
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
-  HeapUnlock(heap);
-  return used;
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+std::size_t HeapBesideWorld(const sim::World& world) { return sim::HeapInUse() - world.HeldBytes(sim::AllocationCost); }
 
 }  // namespace chaos

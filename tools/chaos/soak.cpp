@@ -8,15 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#define DROVER_ISATTY(f) _isatty(_fileno(f))
-#else
-#include <unistd.h>
-#define DROVER_ISATTY(f) isatty(fileno(f))
-#endif
-
 #include "chaos.h"
+#include "platform.h"
 #include "scenario.h"
 
 namespace {
@@ -33,8 +26,9 @@ const char* const Help =
     "and reloads the plug-in. Every frame is checked: no contract violation, every change of the\n"
     "balance explained and never below zero, at most three cowboys, no wait but the mode's own.\n"
     "The heap in use is compared between the end of the first game day (the first tenth of a\n"
-    "shorter run) and the end, leaving out what the reloads themselves changed. A game day is 24 hours of the game's timer; the calendar turns\n"
-    "at each midnight.\n"
+    "shorter run) and the end, leaving out what the game world's records of characters, blips and\n"
+    "prompts hold (an earlier load's stay in the world). A game day is 24 hours of the game's timer;\n"
+    "the calendar turns at each midnight.\n"
     "\n"
     "options:\n"
     "  --days N       game days to play, 1 to 365 (default 1); fractions allowed\n"
@@ -143,21 +137,20 @@ void PrintTally(const char* title, const std::map<std::string, long>& tally) {
   for (const auto& entry : tally) std::printf("    %7ld  %s\n", entry.second, entry.first.c_str());
 }
 
-// The heap figure is taken with the simulator's history set aside: what the world still holds is
-// what is in it, and the ledger has been checked already.
+// The heap figure is taken with the simulator's history set aside, and less what the world's
+// records hold: characters, blips and prompts stay in the game whoever made them (an earlier load's
+// among them), so what is left is the plug-in's, the hook's and this program's.
 struct HeapMark {
-  std::size_t bytes = 0;
-  long long reloadBytes = 0;  // the reloads' own share so far
-  std::size_t characters = 0, cowsAndHands = 0;
+  std::size_t bytes = 0, worldBytes = 0;
+  std::size_t cowsAndHands = 0;
   bool taken = false;
 };
 
 HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
   checks.Compact();
   HeapMark m;
-  m.bytes = chaos::HeapInUse();
-  m.reloadBytes = play.reloadHeapBytes;
-  m.characters = play.d.AllCharacters().size();
+  m.worldBytes = play.d.world().HeldBytes(sim::AllocationCost);
+  m.bytes = chaos::HeapBesideWorld(play.d.world());
   m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
   m.taken = true;
   return m;
@@ -199,7 +192,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
   std::fflush(stdout);
 
-  bool showProgress = DROVER_ISATTY(stderr) != 0;
+  bool showProgress = sim::StderrIsTerminal();
   auto started = std::chrono::steady_clock::now(), lastProgress = started;
   long violations = 0;
   int64_t nextCompactMs = startMs + HourMs, nextSwitchMs = startMs + ReadingSwitchMs;
@@ -209,7 +202,6 @@ int main(int argc, char** argv) {
     chaos::WorldTurn(play, WorldOneIn);        // 1. the world: the calendar, now and then a fault
     chaos::PlayerTurn(play, PlayerOneIn);      // 2. the player: his errand, now and then something else
     d.RunFrames(1);                            // 3. the game runs a frame
-    chaos::SettleReloadHeap(play);
     for (const std::string& v : checks.After()) {  // 4. every check
       if (++violations <= static_cast<long>(ViolationsPrinted))
         std::printf("VIOLATION at frame %llu (%s): %s\n  the last actions and faults:\n%s",
@@ -239,19 +231,14 @@ int main(int argc, char** argv) {
 
   if (!baseline.taken) baseline = MarkHeap(play, checks);
   HeapMark end = MarkHeap(play, checks);
-  // A reload's own change of the heap is the library's load and unload, not the mode's play: it is
-  // shown apart.
-  long long reloadGrowth = end.reloadBytes - baseline.reloadBytes;
-  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes) - reloadGrowth;
-  // What the world and the mode hold more at the end than at the baseline may take room; nothing else.
-  long long explained = 65536 + 1024ll * std::max<long long>(0, static_cast<long long>(end.characters) - static_cast<long long>(baseline.characters)) +
-                        64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
+  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
+  // What the mode holds more at the end than at the baseline may take room; nothing else.
+  long long explained = 65536 + 64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
   if (heapGrowth > explained) {
     ++violations;
-    std::printf("VIOLATION at the end: the heap in use grew by %lld B from %s, more than the %lld B that %zu more "
-                "characters in the world explain\n",
-                heapGrowth, Clock(baseline.taken ? baselineMs - startMs : 0).c_str(), explained,
-                end.characters > baseline.characters ? end.characters - baseline.characters : 0);
+    std::printf("VIOLATION at the end: the heap in use beside the world's records grew by %lld B from %s, more than "
+                "the %lld B that the herd and the roster explain\n",
+                heapGrowth, Clock(baseline.taken ? baselineMs - startMs : 0).c_str(), explained);
   }
   d.Unload();
   for (const std::string& v : checks.After()) {
@@ -268,9 +255,9 @@ int main(int argc, char** argv) {
   std::printf("  met:\n    %7ld  cows bought\n    %7ld  hires\n    %7ld  sales\n    %7ld  raids\n    %7ld  reloads\n",
               checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
-  std::printf("  heap in use: %zu B at %s, %zu B at the end; the reloads between changed it by %+lld B\n",
-              baseline.bytes, Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(),
-              end.bytes, reloadGrowth);
+  std::printf("  heap in use beside the world's records: %zu B at %s, %zu B at the end\n", baseline.bytes,
+              Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
+  std::printf("  the world's records: %zu B, then %zu B\n", baseline.worldBytes, end.worldBytes);
   std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld violations, heap %+lld B\n",
               DaysText(o.days).c_str(), static_cast<unsigned long long>(d.Frame()), play.actionCount, play.faultCount,
               play.reloads, violations, heapGrowth);

@@ -2,8 +2,6 @@
 // loader, the script on a Windows fibre, keyboard events through the registered callback.
 #include <windows.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
+#include "platform.h"
 #include "drover_version.h"
 
 namespace {
@@ -81,19 +80,6 @@ TEST_F(DroverAsi, ASecondLoadStartsFromTheInitialState) {
   EXPECT_TRUE(HudShown()) << "the overlay is visible again after a fresh load";
 }
 
-// The heap of the C runtime, which Drover.asi, the stand-in hook and this runner share.
-size_t HeapInUse() {
-  HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
-  size_t used = 0;
-  PROCESS_HEAP_ENTRY entry;
-  entry.lpData = nullptr;
-  HeapLock(heap);
-  while (HeapWalk(heap, &entry))
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
-  HeapUnlock(heap);
-  return used;
-}
-
 // The hook reloads scripts on the player's request: ten reloads leave the heap as they found it
 // (each used to keep about 70 KB, the C++ runtime's reserve for exceptions).
 TEST_F(DroverAsi, ReloadsGiveBackWhatEachLoadTook) {
@@ -101,14 +87,14 @@ TEST_F(DroverAsi, ReloadsGiveBackWhatEachLoadTook) {
   d.Unload();
   ASSERT_TRUE(d.Load());
   d.RunFrames(2);
-  const size_t before = HeapInUse();
+  const size_t before = sim::HeapInUse();
   for (int i = 0; i < 10; ++i) {
     d.Unload();
     ASSERT_TRUE(d.Load());
     d.RunFrames(2);
   }
   // The game keeps each load's seven prompts and four camp blips: a couple of kilobytes a load.
-  EXPECT_LT(HeapInUse(), before + 10 * 4096) << "heap in use before the reloads: " << before;
+  EXPECT_LT(sim::HeapInUse(), before + 10 * 4096) << "heap in use before the reloads: " << before;
 }
 
 // The capture tool uses the system's global memory and clipboard, not simulated ones.
