@@ -205,6 +205,7 @@ void Checks::Compact() {
   w.deletedLog.clear();
   w.notifications.clear();
   w.releasedEntities.clear();
+  play_.d.host().hookEvents.clear();
   ledgerSeen_ = 0;
 }
 
