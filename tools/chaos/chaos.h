@@ -102,8 +102,7 @@ class Checks {
   explicit Checks(Play& play);
   std::vector<std::string> After();
   // Sets the simulator's history aside (characters and blips gone, the ledger already checked, the
-  // hook's record of registrations),
-  // so that a long play's memory follows what the world holds.
+  // hook's record of registrations), so that a long play's memory follows what the world holds.
   void Compact();
   long sales = 0, hires = 0, raids = 0, cowsBought = 0;
 
