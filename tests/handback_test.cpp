@@ -155,6 +155,26 @@ TEST_F(HandBackTest, ARustlerAtNoMeasurableDistanceIsHandedBack) {
   for (size_t i = 1; i < 5; ++i) EXPECT_TRUE(Owned(rustlers_[i])) << i << " still in the fight";
 }
 
+// A rustler's horse that vanishes in the fight leaves its number behind; once the game gives that
+// number to a new cow, letting the rustler go must not hand the cow back with him.
+TEST_F(HandBackTest, ARustlersVanishedHorseIsForgottenBeforeItsNumberNamesAnotherCharacter) {
+  options.startGameTimeMs = 1000000;
+  LoadPlugin();
+  d().RunFrames(2);
+  RaidOnTestHerd();
+  d().Vanish(horses_[0]);
+  d().RunFor(d().world().handleComesBackMs);
+  d().ReuseGoneHandles(1);
+  d().TapKey(sim::KeyO);
+  d().RunFor(1500);
+  ASSERT_TRUE(Exists(horses_[0]) && d().world().RoleOf(*d().world().Find(horses_[0])) == sim::Role::Cow)
+      << "a new cow took the vanished horse's number";
+  d().Kill(rustlers_[0]);
+  d().RunFor(5100);
+  EXPECT_FALSE(Owned(rustlers_[0])) << "the dead rustler is let go";
+  EXPECT_TRUE(Owned(horses_[0])) << "the cow stays the mode's";
+}
+
 // A rustler or horse that rode in alone, its partner never created, is handed back at once.
 TEST_F(HandBackTest, ARustlerOrHorseLeftWithoutItsPartnerIsHandedBackAtOnce) {
   options.startGameTimeMs = 1000000;

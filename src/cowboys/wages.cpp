@@ -30,9 +30,7 @@ void CheckCowboyAvailability() {
   for (size_t i = 0; i < CowboyList.size();) {
     Cowboy& cowboy = CowboyList[i];
     if (IsAlive(cowboy.Rider)) {
-      // A horse gone from the world is forgotten before the game can give its number to another
-      // character, which a dismissal would otherwise delete in its place.
-      if (!EntityExists(cowboy.Horse)) cowboy.Horse = 0;
+      ForgetIfGone(&cowboy.Horse);  // or a dismissal could delete whoever takes its number
       ++i;
       continue;
     }

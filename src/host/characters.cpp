@@ -66,3 +66,7 @@ void DeleteCharacter(Entity* handle) {
 void ReleaseCharacter(Entity* handle) {
   if (EntityExists(*handle)) ReleaseEntity(handle);
 }
+
+void ForgetIfGone(Entity* handle) {
+  if (*handle != 0 && !EntityExists(*handle)) *handle = 0;
+}

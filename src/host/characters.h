@@ -30,3 +30,7 @@ void DeleteCharacter(Entity* handle);
 // the mode drops from a list without deleting it goes through here: the game never cleans up one
 // the mode still owns, and they all share the game's small character pool.
 void ReleaseCharacter(Entity* handle);
+
+// Zeroes a kept handle whose character is gone from the world. The game gives a gone character's
+// number to another one in time; a handle kept past that would delete or hand back the wrong one.
+void ForgetIfGone(Entity* handle);

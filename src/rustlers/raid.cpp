@@ -105,6 +105,7 @@ void ReleaseSpentRustlers() {
   for (size_t i = 0; i < RustlerList.size();) {
     Rustler& rustler = RustlerList[i];
     if (!OutOfTheFight(rustler, p)) {
+      ForgetIfGone(&rustler.Horse);  // or letting him go could hand back whoever takes its number
       ++i;
       continue;
     }
