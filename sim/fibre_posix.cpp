@@ -10,6 +10,9 @@
 #include <ucontext.h>
 #endif
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #endif
 
 #ifdef SIM_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -79,8 +83,9 @@ struct Fibre {
   ucontext_t self;
   ucontext_t host;
 #endif
-  char* stack = nullptr;
+  char* stack = nullptr;  // the usable stack, above a guard page
   std::size_t stackBytes = 0;
+  std::size_t guardBytes = 0;
   void (*entry)(void*) = nullptr;
   void* arg = nullptr;
   bool finished = false;
@@ -153,12 +158,23 @@ Fibre* FibreCreate(void (*entry)(void*), void* arg, std::size_t stackBytes) {
   Fibre* f = new Fibre();
   f->entry = entry;
   f->arg = arg;
-  f->stackBytes = stackBytes;
-  f->stack = static_cast<char*>(std::malloc(stackBytes));
-  if (f->stack == nullptr) {
+  // Mapped pages, as a thread's stack is, not the heap: an overflow meets the guard page below it
+  // rather than the heap, and the heap in use stays the figure of what the programs keep.
+  std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  f->stackBytes = (stackBytes + page - 1) / page * page;
+  f->guardBytes = page;
+  void* base = mmap(nullptr, f->guardBytes + f->stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                    -1, 0);
+  if (base == MAP_FAILED || mprotect(base, f->guardBytes, PROT_NONE) != 0) {
     std::fprintf(stderr, "sim: cannot create the script fibre\n");
     std::abort();
   }
+  f->stack = static_cast<char*>(base) + f->guardBytes;
+  stackBytes = f->stackBytes;
+#ifdef SIM_ASAN
+  // The pages may be an abandoned fibre's, whose frames the sanitizer still marks.
+  __asan_unpoison_memory_region(f->stack, f->stackBytes);
+#endif
 #ifdef SIM_OWN_SWITCH
   // The stack as SimFibreSwitch leaves it: control words, r15, r14, r13, r12, rbx, rbp, and the
   // return address. Returning to SimFibreStart leaves the stack 16-byte aligned for its call.
@@ -208,6 +224,6 @@ bool FibreFinished(const Fibre* f) { return f->finished; }
 
 void FibreDestroy(Fibre* f) {
   if (f == nullptr) return;
-  std::free(f->stack);
+  munmap(f->stack - f->guardBytes, f->guardBytes + f->stackBytes);
   delete f;
 }
