@@ -175,6 +175,25 @@ TEST_F(HandBackTest, ARustlersVanishedHorseIsForgottenBeforeItsNumberNamesAnothe
   EXPECT_TRUE(Owned(horses_[0])) << "the cow stays the mode's";
 }
 
+// A rustler vanishes while the script waits a long while for a model, and the cow it was waiting
+// for takes his number: the upkeep after the wait lets his horse go, the cow stays in the herd.
+TEST_F(HandBackTest, ARustlersNumberGivenToACowDuringAModelWaitFreesHisHorse) {
+  options.startGameTimeMs = 1000000;
+  LoadPlugin();
+  d().RunFrames(2);
+  RaidOnTestHerd();
+  d().Vanish(rustlers_[0]);
+  d().world().models[sim::HashName("A_C_COW")].loaded = false;  // the game has let the model go
+  d().world().modelLoadFrames = static_cast<int>(d().world().handleComesBackMs / 1000 * 31);  // past the minute
+  d().ReuseGoneHandles(1);
+  d().TapKey(sim::KeyO);
+  ASSERT_TRUE(d().RunUntil([&] { return Exists(rustlers_[0]); }, 3000)) << "a new cow takes his number";
+  EXPECT_EQ(d().world().RoleOf(*d().world().Find(rustlers_[0])), sim::Role::Cow);
+  d().RunFor(5100);
+  EXPECT_FALSE(Owned(horses_[0])) << "his horse is let go";
+  EXPECT_TRUE(Owned(rustlers_[0])) << "the cow stays the mode's";
+}
+
 // A rustler or horse that rode in alone, its partner never created, is handed back at once.
 TEST_F(HandBackTest, ARustlerOrHorseLeftWithoutItsPartnerIsHandedBackAtOnce) {
   options.startGameTimeMs = 1000000;

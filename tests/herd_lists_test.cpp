@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "herd/herd.h"
+#include "host/characters.h"
 #include "sim_fixture.h"
+
+// The loop's, which the herd alone stands in for here: a new character's number leaves the herd.
+void ForgetStaleCopies(Ped ped) { ForgetCowNumber(ped); }
 
 namespace {
 

@@ -43,5 +43,8 @@ void ApplyRandomSaddle(Ped horse);
 void UpdateCowboyHerding();
 void CheckCowboyAvailability();
 void PayCowboyWages();
+// Zeroes a number the game has just given to a new character wherever a cowboy keeps it: his
+// rider or horse that held it is gone, and the upkeep deals with a cowboy left without a rider.
+void ForgetCowboyNumber(Ped number);
 // target: the rider of the cowboy to dismiss, or 0 for the nearest one within reach.
 void DismissCowboy(Ped target);

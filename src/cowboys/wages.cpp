@@ -46,6 +46,13 @@ void CheckCowboyAvailability() {
     if (EntityExists(cowboy.Rider)) AddCowboyBlip(cowboy.Rider);
 }
 
+void ForgetCowboyNumber(Ped number) {
+  for (Cowboy& cowboy : CowboyList) {
+    if (cowboy.Rider == number) cowboy.Rider = 0;
+    if (cowboy.Horse == number) cowboy.Horse = 0;
+  }
+}
+
 // Each cowboy may walk off when the wages cannot be paid; every desertion costs reputation.
 static void DesertOverUnpaidWages(int32_t dueCents) {
   for (size_t i = 0; i < CowboyList.size();) {

@@ -28,6 +28,10 @@ void PruneHerdLists();
 // the game gives the numbers out again in time: kept, one would come to name another character.
 void DropVanishedCows();
 
+// Drops a number the game has just given to a new character from both lists: whatever cow held
+// it is gone.
+void ForgetCowNumber(Ped number);
+
 // Empties HerdList, handing every cow still in it back to the game, which keeps it in the world.
 void LetHerdGo();
 

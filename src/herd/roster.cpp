@@ -76,6 +76,11 @@ void DropVanishedCows() {
   StrayList.erase(std::remove_if(StrayList.begin(), StrayList.end(), vanished), StrayList.end());
 }
 
+void ForgetCowNumber(Ped number) {
+  HerdList.erase(std::remove(HerdList.begin(), HerdList.end(), number), HerdList.end());
+  StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), number), StrayList.end());
+}
+
 void LetHerdGo() {
   for (Ped& cow : HerdList) ReleaseCharacter(&cow);
   HerdList.clear();

@@ -35,6 +35,7 @@ void LoadModel(Hash model, int32_t flag) {
 static Ped CreateDressedCharacter(Hash model, float x, float y, float z, int32_t outfitPreset) {
   LoadModel(model, 1);
   Ped ped = CreateCharacter(model, x, y, z);
+  if (ped != 0) ForgetStaleCopies(ped);
   Native9587(ped);
   SetOutfitPreset(ped, outfitPreset);
   NativeCC8C(ped);

@@ -31,6 +31,11 @@ void DeleteCharacter(Entity* handle);
 // the mode still owns, and they all share the game's small character pool.
 void ReleaseCharacter(Entity* handle);
 
+// Drops the number of a character the game has just created from every list of the mode: the game
+// gives out only numbers no character holds, so a copy still kept names one gone, most often one
+// that vanished while the script waited for a model. Defined by the ranch, which owns the lists.
+void ForgetStaleCopies(Ped ped);
+
 // Zeroes a kept handle whose character is gone from the world. The game gives a gone character's
 // number to another one in time; a handle kept past that would delete or hand back the wrong one.
 void ForgetIfGone(Entity* handle);

@@ -1,6 +1,7 @@
 // RanchLoop: the set-up before the first pass and the pass the mode runs once per game frame.
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
+#include "host/characters.h"
 #include "host/natives.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
@@ -42,6 +43,12 @@ static void SetUpCampsAndPrompts() {
       {&DismissPrompt, "INPUT_CONTEXT_Y", "Dismiss Cowboy"},
   };
   for (const PromptDefinition& prompt : prompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
+}
+
+void ForgetStaleCopies(Ped ped) {
+  ForgetCowNumber(ped);
+  ForgetCowboyNumber(ped);
+  ForgetRustlerNumber(ped);
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.

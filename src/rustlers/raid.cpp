@@ -99,6 +99,13 @@ static bool OutOfTheFight(const Rustler& rustler, const Vec3& p) {
   return !(DistanceSquared(EntityPosition(rustler.Rider, 0, 0), p) <= RustlerReleaseDistance * RustlerReleaseDistance);
 }
 
+void ForgetRustlerNumber(Ped number) {
+  for (Rustler& rustler : RustlerList) {
+    if (rustler.Rider == number) rustler.Rider = 0;
+    if (rustler.Horse == number) rustler.Horse = 0;
+  }
+}
+
 void ReleaseSpentRustlers() {
   if (RustlerList.empty()) return;
   Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);

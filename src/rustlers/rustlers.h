@@ -22,6 +22,10 @@ constexpr float RustlerReleaseDistance = 250.0f;  // metres
 // while raids are switched off or the herd is empty.
 void RustlerRaid(Ped player);
 
+// Zeroes a number the game has just given to a new character wherever a rustler keeps it; a
+// rustler left without a rider is out of the fight at the next upkeep.
+void ForgetRustlerNumber(Ped number);
+
 // Hands every rustler out of the fight, and his horse, back to the game and drops them from
 // RustlerList.
 void ReleaseSpentRustlers();
