@@ -1,6 +1,7 @@
 // What every frame of a chaotic play must leave true: no contract violation, every change of the
 // balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
 // the lengths the mode uses.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +56,8 @@ std::vector<std::string> Checks::After() {
     out.push_back("contract violation: " + contract[violationsSeen_]);
   Balance(out);
   Roster(out);
+  for (const auto& [hash, model] : play_.d.world().models)
+    if (model.loading) lastModelWaitMs_ = play_.d.GameTime();
   Owned(out);
   Waits(out);
   sim::World& w = play_.d.world();
@@ -169,12 +172,14 @@ void Checks::Owned(std::vector<std::string>& out) {
   }
   // A rustler gone from the world (his horse may still stand) left the fight at the latest when
   // this check first misses him; he counts till an upkeep has had the time to let his horse go.
+  // The script lets nobody go while it waits for a model, so that time runs from the wait's end.
+  auto inGrace = [&](int64_t since) { return now - std::max(since, lastModelWaitMs_) <= UpkeepGraceMs; };
   for (uint32_t h : rustlersFighting_)
     if (!present.count(h)) outSince[h] = now;
   for (const auto& [h, since] : rustlerOutSince_)
-    if (!present.count(h) && now - since <= UpkeepGraceMs) outSince.emplace(h, since);
+    if (!present.count(h) && inGrace(since)) outSince.emplace(h, since);
   inTheFight += static_cast<int>(fighting.size());
-  for (const auto& [h, since] : outSince) inTheFight += now - since <= UpkeepGraceMs;
+  for (const auto& [h, since] : outSince) inTheFight += inGrace(since);
   rustlerOutSince_.swap(outSince);
   rustlersFighting_.swap(fighting);
   int herd = scenarios::HudNumber(d, "Herd size: "), hired = scenarios::HudNumber(d, "Cowboys hired: ");
