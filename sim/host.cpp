@@ -327,6 +327,7 @@ inline void Host::NativeInit(uint64_t hash) {
   callOpen_ = true;
   callHash_ = hash;
   argc_ = 0;
+  highArgs_ = 0;
   if (meter.timing) callStartTicks_ = Ticks();
 }
 
@@ -345,6 +346,9 @@ void Host::InitFault(uint64_t hash) {
 
 inline void Host::NativePush(uint64_t slot) {
   if (!callOpen_ || argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) return PushFault();
+  // Which arguments carry anything in their high half, checked against the native's 32-bit
+  // arguments when the call is made.
+  highArgs_ |= static_cast<uint32_t>((slot >> 32) != 0) << argc_;
   args_[argc_++] = slot;
 }
 
@@ -356,7 +360,17 @@ inline uint64_t* Host::NativeCall() {
   ++meter.nativeCalls;
   uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
   for (uint64_t& r : result_) r = fill;
-  const NativeSignature* sig = callOpen_ ? FindNativeSignature(callHash_) : nullptr;
+  const NativeSignature* sig = nullptr;
+  if (callOpen_) {
+    // The natives a frame calls are few: each is found in the table once, then by its cache line.
+    SignatureCacheLine& line = signatureCache_[(callHash_ ^ (callHash_ >> 32)) & (SignatureCacheLines - 1)];
+    if (line.sig != nullptr && line.hash == callHash_) {
+      sig = line.sig;
+    } else {
+      sig = FindNativeSignature(callHash_);
+      if (sig != nullptr) line = {callHash_, sig};
+    }
+  }
   if (sig == nullptr || argc_ != sig->argc) {
     CallFault(sig);
     return result_;
@@ -365,11 +379,7 @@ inline uint64_t* Host::NativeCall() {
   if (onFibre_ && ++callsSinceWait_ >= MaxCallsWithoutWait) WaitlessFault();
   const NativeInfo* n = sig->info;
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
-  uint64_t highHalves = 0;
-  for (int i = 0; i < argc_; ++i) {
-    if ((sig->narrowArgs >> i) & 1u) highHalves |= args_[i] >> 32;
-  }
-  if (highHalves != 0) HighHalfFault(*sig);
+  if ((highArgs_ & sig->narrowArgs) != 0) HighHalfFault(*sig);
   if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
   if (world.logCalls) LogCall(*n);
   sim::NativeCall call{*n, *this, world, args_, argc_, result_};

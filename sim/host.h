@@ -163,7 +163,14 @@ class SIM_API Host {
   uint64_t callHash_ = 0;
   uint64_t args_[32] = {};
   int argc_ = 0;
+  uint32_t highArgs_ = 0;  // bit i: argument i has a high half that is not zero
   uint64_t result_[8] = {};
+  struct SignatureCacheLine {
+    uint64_t hash;
+    const NativeSignature* sig;
+  };
+  static const std::size_t SignatureCacheLines = 64;  // a power of two
+  SignatureCacheLine signatureCache_[SignatureCacheLines] = {};
 
   std::vector<std::pair<uint64_t, const char*>> gameStrings_;
   uint64_t gameStringBase_ = 0;

@@ -26,7 +26,6 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
 constexpr uint32_t FirstPrompt = 0x20;
 constexpr std::size_t MaxIndexed = 1u << 20;
 
@@ -140,10 +139,6 @@ const std::vector<Character*>& World::InHandleOrder() {
   return inHandleOrder_;
 }
 
-Character* World::Find(uint32_t handle) { return Indexed(handle); }
-
-const Character* World::Find(uint32_t handle) const { return const_cast<World*>(this)->Indexed(handle); }
-
 PromptState* World::FindPrompt(uint32_t handle) {
   std::size_t slot = handle - FirstPrompt;
   if (handle >= FirstPrompt && slot < promptIndex_.size() && promptIndex_[slot] != nullptr) return promptIndex_[slot];
@@ -154,11 +149,6 @@ PromptState* World::FindPrompt(uint32_t handle) {
     promptIndex_[slot] = &it->second;
   }
   return &it->second;
-}
-
-bool World::Exists(uint32_t handle) const {
-  const Character* c = Find(handle);
-  return c != nullptr && c->exists;
 }
 
 Character& World::Player() { return characters.at(playerHandle); }

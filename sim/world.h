@@ -241,10 +241,18 @@ struct SIM_API World {
   bool logWaits = false;
   std::vector<CallRecord> callLog;
 
-  // Lookups; nullptr when unknown.
-  Character* Find(uint32_t handle);
-  const Character* Find(uint32_t handle) const;
-  bool Exists(uint32_t handle) const;
+  // Lookups; nullptr when unknown. A handle asked for before is found in its index slot here;
+  // the rest go to the maps.
+  Character* Find(uint32_t handle) {
+    std::size_t slot = static_cast<uint32_t>(handle - FirstHandle);
+    if (slot < characterIndex_.size() && characterIndex_[slot] != nullptr) return characterIndex_[slot];
+    return Indexed(handle);
+  }
+  const Character* Find(uint32_t handle) const { return const_cast<World*>(this)->Find(handle); }
+  bool Exists(uint32_t handle) const {
+    const Character* c = Find(handle);
+    return c != nullptr && c->exists;
+  }
   Character& Player();
   PromptState* FindPrompt(uint32_t handle);
 
@@ -294,12 +302,13 @@ struct SIM_API World {
   // taken out of their maps, so the pointers stay good.
   std::vector<Character*> characterIndex_;
   std::vector<PromptState*> promptIndex_;
+  static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
   // Every character by rising handle, as the map holds them, for the passes made every frame.
   std::vector<Character*> inHandleOrder_;
   const std::vector<Character*>& InHandleOrder();
 
-  uint32_t nextHandle_ = 0x100;
+  uint32_t nextHandle_ = FirstHandle;
   uint32_t nextBlip_ = 0x10;
   uint32_t nextPrompt_ = 0x20;
 };
