@@ -362,11 +362,11 @@ inline uint64_t* Host::NativeCall() {
   for (uint64_t& r : result_) r = fill;
   const NativeSignature* sig = nullptr;
   if (callOpen_) {
-    // The natives a frame calls are few: each is found in the table once, then by its cache line.
-    SignatureCacheLine& line = signatureCache_[(callHash_ ^ (callHash_ >> 32)) & (SignatureCacheLines - 1)];
-    if (line.sig != nullptr && line.hash == callHash_) {
-      sig = line.sig;
-    } else {
+    // The natives a frame calls are few: each is found in the table once, then in its cache line,
+    // chosen by the hash's top bits (which differ for every native the mode calls).
+    SignatureCacheLine& line = signatureCache_[callHash_ >> (64 - SignatureCacheBits)];
+    if (line.hash == callHash_) sig = line.sig;
+    if (sig == nullptr) {
       sig = FindNativeSignature(callHash_);
       if (sig != nullptr) line = {callHash_, sig};
     }

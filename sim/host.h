@@ -169,8 +169,8 @@ class SIM_API Host {
     uint64_t hash;
     const NativeSignature* sig;
   };
-  static const std::size_t SignatureCacheLines = 64;  // a power of two
-  SignatureCacheLine signatureCache_[SignatureCacheLines] = {};
+  static const int SignatureCacheBits = 10;
+  SignatureCacheLine signatureCache_[1u << SignatureCacheBits] = {};
 
   std::vector<std::pair<uint64_t, const char*>> gameStrings_;
   uint64_t gameStringBase_ = 0;
