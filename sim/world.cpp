@@ -206,22 +206,6 @@ std::string World::NameOf(uint32_t hash) const {
   return it == names.end() ? std::string() : it->second;
 }
 
-bool World::IsHorse(const Character& c) const { return c.kind == ModelKind::Horse; }
-
-Role World::RoleOf(const Character& c) const {
-  if (c.isPlayer) return Role::Player;
-  if (c.kind == ModelKind::Cow) return Role::Cow;
-  if (c.kind == ModelKind::Rancher) {
-    if (c.outfitPreset == 0) return Role::Cowboy;
-    if (c.outfitPreset == 1) return Role::Rustler;
-  }
-  if (IsHorse(c)) {
-    if (c.outfitPreset == 0) return Role::CowboyHorse;
-    if (c.outfitPreset == 1) return Role::RustlerHorse;
-  }
-  return Role::None;
-}
-
 Pos World::PositionOf(const Character& c) const {
   if (c.mount != 0) {
     const Character* m = Find(c.mount);

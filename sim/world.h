@@ -265,9 +265,22 @@ struct SIM_API World {
   uint32_t NewBlip();
   uint32_t NewPrompt();
 
-  Role RoleOf(const Character& c) const;
+  // Asked for every character in every frame's views of the herd, so taken whole into the callers.
+  Role RoleOf(const Character& c) const {
+    if (c.isPlayer) return Role::Player;
+    if (c.kind == ModelKind::Cow) return Role::Cow;
+    if (c.kind == ModelKind::Rancher) {
+      if (c.outfitPreset == 0) return Role::Cowboy;
+      if (c.outfitPreset == 1) return Role::Rustler;
+    }
+    if (IsHorse(c)) {
+      if (c.outfitPreset == 0) return Role::CowboyHorse;
+      if (c.outfitPreset == 1) return Role::RustlerHorse;
+    }
+    return Role::None;
+  }
   std::string NameOf(uint32_t hash) const;
-  bool IsHorse(const Character& c) const;
+  bool IsHorse(const Character& c) const { return c.kind == ModelKind::Horse; }
   // Position of an entity (a rider is where its mount is).
   Pos PositionOf(const Character& c) const;
 
