@@ -170,7 +170,7 @@ void Driver::SetPlayerPosition(float x, float y, float z) { world().Player().pos
 
 Pos Driver::PlayerPosition() const { return world().Find(world().playerHandle)->pos; }
 
-void Driver::SetPlayerHeading(float degrees) { world().Player().heading = degrees; }
+void Driver::SetPlayerHeading(float degrees) { world().Player().SetHeading(degrees); }
 
 int Driver::MovePlayerTo(float x, float y, float metresPerSecond, int maxFrames) {
   int frames = 0;

@@ -23,6 +23,8 @@ Host* CurrentHost = nullptr;
 const std::size_t ScriptStackBytes = 4u << 20;
 const uint64_t GameStringTag = 0x4753000000000000ull;
 const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
+// What an empty line of the signature cache holds: a row whose argument count no call has.
+const NativeSignature NoSignature = {nullptr, -1, 0, 0};
 
 SIM_COLD void NoHost() {
   std::fprintf(stderr, "sim: a hook function was called with no host running\n");
@@ -42,6 +44,7 @@ Host::Host(const HostOptions& options) {
     std::abort();
   }
   CurrentHost = this;
+  for (SignatureCacheLine& line : signatureCache_) line = {0, &NoSignature};
   world.rngState = options.seed;
   world.tickMs = options.startTickMs;
   world.gameTimeMs = options.startGameTimeMs;
@@ -112,7 +115,7 @@ void Host::AbandonFibre() {
   }
   FibreDestroy(fibre_);
   fibre_ = nullptr;
-  callOpen_ = false;
+  CloseCall();
 }
 
 void Host::KeyboardRegister(KeyHandler handler) {
@@ -168,11 +171,11 @@ void Host::ScriptWait(uint32_t ms) {
     Violation("scriptWait called off the script fibre");
     return;
   }
-  if (callOpen_) {
+  if (CallOpen()) {
     const NativeInfo* n = FindNative(callHash_);
     Violation(std::string("scriptWait while a native call is being built (") +
               (n ? n->name : "unknown") + ")");
-    callOpen_ = false;
+    CloseCall();
   }
   if (world.logCalls && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
   callsSinceWait_ = 0;
@@ -198,9 +201,9 @@ bool Host::StartFibreIfDue() {
   FibreResume(fibre_);
   if (meter.timing) meter.scriptTicks += Ticks() - started;
   onFibre_ = false;
-  if (callOpen_) {
+  if (CallOpen()) {
     Violation("the script returned with a native call half built");
-    callOpen_ = false;
+    CloseCall();
   }
   if (abandonPending_) {
     abandonPending_ = false;
@@ -323,13 +326,20 @@ const char* Host::ResolveGameString(uint64_t value, const char* user) {
 
 // The checks of a native call are made on every call; what they report is built out of line.
 inline void Host::NativeInit(uint64_t hash) {
-  if (!onFibre_ || callOpen_) InitFault(hash);
-  callOpen_ = true;
-  callHash_ = hash;
+  if (!onFibre_ || CallOpen()) return InitFault(hash);
+  OpenCall(hash);
+}
+
+inline void Host::OpenCall(uint64_t hash) {
+  argLimit_ = MaxArgs;
   argc_ = 0;
   highArgs_ = 0;
-  if (meter.timing) callStartTicks_ = Ticks();
+  callHash_ = hash;
+  if (meter.timing) NoteCallStart();
 }
+
+void Host::NoteCallStart() { callStartTicks_ = Ticks(); }
+void Host::NoteCallEnd() { meter.hookTicks += Ticks() - callStartTicks_; }
 
 void Host::InitFault(uint64_t hash) {
   if (!onFibre_) {
@@ -337,15 +347,16 @@ void Host::InitFault(uint64_t hash) {
     Violation(std::string("native ") + (n ? n->name : "(unknown)") +
               " called off the script fibre");
   }
-  if (callOpen_) {
+  if (CallOpen()) {
     const NativeInfo* n = FindNative(callHash_);
     Violation(std::string("nativeInit before the previous call (") + (n ? n->name : "unknown") +
               ") was made");
   }
+  OpenCall(hash);
 }
 
 inline void Host::NativePush(uint64_t slot) {
-  if (!callOpen_ || argc_ >= static_cast<int>(sizeof args_ / sizeof args_[0])) return PushFault();
+  if (argc_ >= argLimit_) return PushFault();  // no call open, or no room left
   // Which arguments carry anything in their high half, checked against the native's 32-bit
   // arguments when the call is made.
   highArgs_ |= static_cast<uint32_t>((slot >> 32) != 0) << argc_;
@@ -353,40 +364,56 @@ inline void Host::NativePush(uint64_t slot) {
 }
 
 void Host::PushFault() {
-  Violation(!callOpen_ ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
+  Violation(!CallOpen() ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
 }
 
 inline uint64_t* Host::NativeCall() {
   ++meter.nativeCalls;
   uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
-  for (uint64_t& r : result_) r = fill;
-  const NativeSignature* sig = nullptr;
-  if (callOpen_) {
-    // The natives a frame calls are few: each is found in the table once, then in its cache line,
-    // chosen by the hash's top bits (which differ for every native the mode calls).
-    SignatureCacheLine& line = signatureCache_[callHash_ >> (64 - SignatureCacheBits)];
-    if (line.hash == callHash_) sig = line.sig;
-    if (sig == nullptr) {
-      sig = FindNativeSignature(callHash_);
-      if (sig != nullptr) line = {callHash_, sig};
-    }
+  result_[0] = result_[1] = result_[2] = result_[3] = result_[4] = result_[5] = result_[6] = result_[7] = fill;
+  // The natives a frame calls are few: each is found in the table once, then in its cache line,
+  // chosen by the hash's top bits (which differ for every native the mode calls).
+  const SignatureCacheLine& line = signatureCache_[callHash_ >> (64 - SignatureCacheBits)];
+  const NativeSignature* sig = line.sig;
+  if (line.hash != callHash_ || argc_ != sig->argc || !CallOpen()) {
+    sig = SignatureOrFault();
+    if (sig == nullptr) return result_;
   }
-  if (sig == nullptr || argc_ != sig->argc) {
-    CallFault(sig);
-    return result_;
-  }
-  callOpen_ = false;
+  CloseCall();
   if (onFibre_ && ++callsSinceWait_ >= MaxCallsWithoutWait) WaitlessFault();
-  const NativeInfo* n = sig->info;
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
   if ((highArgs_ & sig->narrowArgs) != 0) HighHalfFault(*sig);
   if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
-  if (world.logCalls) LogCall(*n);
-  sim::NativeCall call{*n, *this, world, args_, argc_, result_};
-  n->handler(call);
-  if (!world.nextResultSlots.empty()) ReplaceResult();
-  if (meter.timing) meter.hookTicks += Ticks() - callStartTicks_;
+  call_.info = sig->info;
+  call_.argc = argc_;
+  // A handler leaves the call log, the replaced results and the timing as they were, so whether
+  // any is wanted is known before it runs.
+  if (world.logCalls || !world.nextResultSlots.empty() || meter.timing) {
+    HandleWithExtras();
+  } else {
+    call_.info->handler(call_);
+  }
   return result_;
+}
+
+void Host::HandleWithExtras() {
+  if (world.logCalls) LogCall(*call_.info);
+  call_.info->handler(call_);
+  if (!world.nextResultSlots.empty()) ReplaceResult();
+  if (meter.timing) NoteCallEnd();
+}
+
+const NativeSignature* Host::SignatureOrFault() {
+  const NativeSignature* sig = nullptr;
+  if (CallOpen()) {
+    sig = FindNativeSignature(callHash_);
+    if (sig != nullptr) signatureCache_[callHash_ >> (64 - SignatureCacheBits)] = {callHash_, sig};
+  }
+  if (sig == nullptr || argc_ != sig->argc) {
+    CallFault(sig);
+    return nullptr;
+  }
+  return sig;
 }
 
 // A character the plug-in deleted is dead to it: with the game's slots coming back, the number
@@ -415,11 +442,11 @@ void Host::ReplaceResult() {
 }
 
 void Host::CallFault(const NativeSignature* sig) {
-  if (!callOpen_) {
+  if (!CallOpen()) {
     Violation("nativeCall without nativeInit");
     return;
   }
-  callOpen_ = false;
+  CloseCall();
   if (sig == nullptr) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",

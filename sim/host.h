@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "natives.h"
 #include "sim_api.h"
 #include "world.h"
 
@@ -22,9 +23,6 @@ struct Fibre;
 #endif
 
 namespace sim {
-
-struct NativeInfo;
-struct NativeSignature;
 
 typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
                            int32_t isWithAlt, int32_t wasDownBefore, int32_t isUpNow);
@@ -126,8 +124,15 @@ class SIM_API Host {
   uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
-  SIM_COLD void InitFault(uint64_t hash);
+  SIM_COLD void InitFault(uint64_t hash);  // reports, then opens the call as NativeInit does
+  void OpenCall(uint64_t hash);
+  void CloseCall() { argLimit_ = 0; }
+  bool CallOpen() const { return argLimit_ != 0; }
+  SIM_COLD void NoteCallStart();
+  SIM_COLD void NoteCallEnd();
+  SIM_COLD void HandleWithExtras();  // the handler, with the call log, replaced results or timing
   SIM_COLD void PushFault();
+  SIM_COLD const NativeSignature* SignatureOrFault();  // the open call's row, or nullptr after a fault
   SIM_COLD void CallFault(const NativeSignature* sig);
   SIM_COLD void HighHalfFault(const NativeSignature& sig);
   SIM_COLD void DeletedCharacterCheck(const NativeSignature& sig);
@@ -158,19 +163,23 @@ class SIM_API Host {
   uint64_t waitTick_ = 0;    // the tick count when it waited
   uint32_t waitMs_ = 0;
 
-  bool callOpen_ = false;
-  uint64_t callStartTicks_ = 0;
-  uint64_t callHash_ = 0;
-  uint64_t args_[32] = {};
+  // The call being built: arguments may be pushed while argc_ is below argLimit_, which is the
+  // room in args_ while a call is open and 0 while none is.
+  static const int MaxArgs = 32;
+  int argLimit_ = 0;
   int argc_ = 0;
   uint32_t highArgs_ = 0;  // bit i: argument i has a high half that is not zero
+  uint64_t callHash_ = 0;
+  uint64_t callStartTicks_ = 0;
+  uint64_t args_[MaxArgs] = {};
   uint64_t result_[8] = {};
+  sim::NativeCall call_{nullptr, *this, world, args_, 0, result_};  // handed to every handler
   struct SignatureCacheLine {
     uint64_t hash;
-    const NativeSignature* sig;
+    const NativeSignature* sig;  // never null: an empty line holds a row no call matches
   };
   static const int SignatureCacheBits = 10;
-  SignatureCacheLine signatureCache_[1u << SignatureCacheBits] = {};
+  SignatureCacheLine signatureCache_[1u << SignatureCacheBits];
 
   std::vector<std::pair<uint64_t, const char*>> gameStrings_;
   uint64_t gameStringBase_ = 0;

@@ -48,7 +48,7 @@ inline void NativeCall::ReturnVec3(float x, float y, float z) {
 namespace {
 
 // The checks run on every call; the reports are built out of line, so the checks stay small.
-SIM_COLD void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info.name) + ": " + what); }
+SIM_COLD void Fail(NativeCall& c, const std::string& what) { c.host.Violation(std::string(c.info->name) + ": " + what); }
 
 SIM_COLD void ReportSlot(NativeCall& c, int i, uint64_t slot) {
   char buf[120];
@@ -159,7 +159,7 @@ void EntityPosition(NativeCall& c) {
 
 void EntityHeading(NativeCall& c) {
   const Character* ch = Ped(c, 0);
-  c.ReturnFloat(ch != nullptr ? ch->heading : 0.0f);
+  c.ReturnFloat(ch != nullptr ? ch->Heading() : 0.0f);
 }
 
 void PlayerCharacter(NativeCall& c) { c.ReturnU32(c.world.playerHandle); }

@@ -18,7 +18,7 @@ enum class ResultKind { None, Bool, Int, Handle, Float, Vec3, String };
 struct NativeInfo;
 
 struct NativeCall {
-  const NativeInfo& info;
+  const NativeInfo* info;
   Host& host;
   World& world;
   const uint64_t* args;

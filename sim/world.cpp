@@ -172,7 +172,7 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   for (char& ch : c.modelName) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   c.kind = KindOf(c.modelName);
   c.pos = at;
-  c.heading = heading;
+  c.SetHeading(heading);
   c.createdAtMs = gameTimeMs;
   Character& added = characters[c.handle] = c;
   if (inHandleOrder_.size() + 1 == characters.size()) inHandleOrder_.push_back(&added);  // the highest handle
@@ -215,13 +215,20 @@ Pos World::PositionOf(const Character& c) const {
 }
 
 float World::GroundHeight(float x, float y) const {
+  // Asked for wherever a character moves: the points are taken in the same order as ever, four
+  // terms written out, so the sums round as they always have.
   double num = 0, den = 0;
-  for (const Camp& c : GroundPoints) {
+  auto add = [&](const Camp& c) {
     double dx = x - c.x, dy = y - c.y;
     double w = 1.0 / (dx * dx + dy * dy + 1.0);
     num += w * c.z;
     den += w;
-  }
+  };
+  static_assert(sizeof GroundPoints / sizeof GroundPoints[0] == 4, "four points");
+  add(GroundPoints[0]);
+  add(GroundPoints[1]);
+  add(GroundPoints[2]);
+  add(GroundPoints[3]);
   return static_cast<float>(num / den);
 }
 
@@ -308,8 +315,7 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
   float travel = std::fmin(step, d - radius);
   mover.pos.x += dx / d * travel;
   mover.pos.y += dy / d * travel;
-  mover.heading = static_cast<float>(std::atan2(static_cast<double>(-dx), static_cast<double>(dy))) * 57.29578f;  // same bits on both targets
-  if (mover.heading < 0) mover.heading += 360.0f;
+  mover.Face(dx, dy);
 }
 
 }  // namespace
@@ -318,7 +324,7 @@ void World::ManagePopulation() {
   const Character& player = characters.at(playerHandle);
   for (Character* each : InHandleOrder()) {
     Character& c = *each;
-    if (!c.exists || c.ownedByScript || c.releasedAtMs < 0) continue;
+    if (c.releasedAtMs < 0 || !c.exists || c.ownedByScript) continue;  // the first rules out most
     if (!c.alive) {
       int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
       if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false, NoteGone(c.handle);
@@ -343,7 +349,7 @@ void World::Step(float dt) {
   const std::vector<Character*>& all = InHandleOrder();
   for (Character* each : all) {
     Character& c = *each;
-    if (!c.exists || !c.alive || c.isPlayer || c.task.kind == TaskKind::None) continue;
+    if (c.task.kind == TaskKind::None || !c.exists || !c.alive || c.isPlayer) continue;  // the first rules out most
     Character* mover = &c;
     if (c.mount != 0) {
       Character* m = Find(c.mount);
@@ -374,7 +380,7 @@ void World::Step(float dt) {
     const Character* m = Find(c.mount);
     if (m != nullptr && m->exists) {
       c.pos = m->pos;
-      c.heading = m->heading;
+      c.FaceAs(*m);
     }
   }
   ManagePopulation();

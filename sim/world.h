@@ -3,6 +3,7 @@
 // faults a test can inject. Natives read and change it; the driver reads it back.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -46,7 +47,26 @@ struct Character {
   std::string modelName;  // as given to HashOfName; empty when never named
   ModelKind kind = ModelKind::Other;  // from modelName
   Pos pos;
-  float heading = 0;  // degrees
+  // Degrees. A move notes only the way it went: the angle is worked out when first asked for.
+  float Heading() const {
+    if (headingPending_) ResolveHeading();
+    return heading_;
+  }
+  void SetHeading(float degrees) {
+    heading_ = degrees;
+    headingPending_ = false;
+  }
+  void Face(float dx, float dy) {  // towards (dx, dy) from where it stands
+    faceDx_ = dx;
+    faceDy_ = dy;
+    headingPending_ = true;
+  }
+  void FaceAs(const Character& other) {
+    heading_ = other.heading_;
+    headingPending_ = other.headingPending_;
+    faceDx_ = other.faceDx_;
+    faceDy_ = other.faceDy_;
+  }
   bool alive = true;
   bool exists = true;
   bool isPlayer = false;
@@ -71,6 +91,17 @@ struct Character {
   // The ground height last looked up under this character, and where (movement asks every frame).
   bool groundKnown = false;
   float groundX = 0, groundY = 0, groundZ = 0;
+
+ private:
+  void ResolveHeading() const {
+    // In double, then rounded: the same bits on both targets.
+    float h = static_cast<float>(std::atan2(static_cast<double>(-faceDx_), static_cast<double>(faceDy_))) * 57.29578f;
+    heading_ = h < 0 ? h + 360.0f : h;
+    headingPending_ = false;
+  }
+  mutable float heading_ = 0;
+  mutable bool headingPending_ = false;
+  float faceDx_ = 0, faceDy_ = 0;
 };
 
 struct Blip {

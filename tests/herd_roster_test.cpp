@@ -30,7 +30,7 @@ TEST_F(HerdRosterTest, EachBoughtCowJoinsTheHerdWithOneBlipInPurchaseOrder) {
   for (size_t i = 0; i < cows.size(); ++i) {
     const sim::Character& cow = *d().FindCharacter(cows[i]);
     EXPECT_EQ(cow.modelName, "A_C_COW");
-    EXPECT_EQ(cow.heading, 0.0f);
+    EXPECT_EQ(cow.Heading(), 0.0f);
     EXPECT_NEAR(cow.pos.x, CampX, 5.0f);
     EXPECT_NEAR(cow.pos.y, CampY, 5.0f);
     EXPECT_EQ(blips[i]->entity, cows[i]) << "blips follow the order of purchase";
