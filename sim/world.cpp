@@ -129,12 +129,12 @@ Character* World::Indexed(uint32_t handle) {
   return &it->second;
 }
 
-const std::vector<Character*>& World::InHandleOrder() {
+const std::vector<Character*>& World::InHandleOrder() const {
   // Characters enter the map only here in the world, with rising handles; anything put there
   // some other way is caught by the count, and the list is made again.
   if (inHandleOrder_.size() != characters.size()) {
     inHandleOrder_.clear();
-    for (auto& entry : characters) inHandleOrder_.push_back(&entry.second);
+    for (const auto& entry : characters) inHandleOrder_.push_back(const_cast<Character*>(&entry.second));
   }
   return inHandleOrder_;
 }
@@ -320,11 +320,12 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
 
 }  // namespace
 
-void World::ManagePopulation() {
-  const Character& player = characters.at(playerHandle);
-  for (Character* each : InHandleOrder()) {
+void World::ManagePopulation(const std::vector<Character*>& busy) {
+  const Character* found = Find(playerHandle);
+  const Character& player = found != nullptr ? *found : characters.at(playerHandle);
+  for (Character* each : busy) {
     Character& c = *each;
-    if (c.releasedAtMs < 0 || !c.exists || c.ownedByScript) continue;  // the first rules out most
+    if (c.releasedAtMs < 0 || !c.exists || c.ownedByScript) continue;
     if (!c.alive) {
       int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
       if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false, NoteGone(c.handle);
@@ -345,11 +346,19 @@ void World::Step(float dt) {
     }
   }
 
+  // The passes below act only on characters with a task, a mount or handed back to the game (most
+  // of the world's own have none): one look at each finds them, in handle order. Nothing the
+  // passes do gives or takes any of the three.
+  std::vector<Character*>& busy = busy_;
+  busy.clear();
+  for (Character* c : InHandleOrder()) {
+    if ((c->task.kind != TaskKind::None) | (c->mount != 0) | (c->releasedAtMs >= 0)) busy.push_back(c);
+  }
+
   // Tasks move characters (a rider's task moves its mount); riders then follow their mounts.
-  const std::vector<Character*>& all = InHandleOrder();
-  for (Character* each : all) {
+  for (Character* each : busy) {
     Character& c = *each;
-    if (c.task.kind == TaskKind::None || !c.exists || !c.alive || c.isPlayer) continue;  // the first rules out most
+    if (c.task.kind == TaskKind::None || !c.exists || !c.alive || c.isPlayer) continue;
     Character* mover = &c;
     if (c.mount != 0) {
       Character* m = Find(c.mount);
@@ -374,7 +383,7 @@ void World::Step(float dt) {
     }
     mover->pos.z = mover->groundZ;
   }
-  for (Character* each : all) {
+  for (Character* each : busy) {
     Character& c = *each;
     if (c.mount == 0 || c.isPlayer) continue;
     const Character* m = Find(c.mount);
@@ -383,7 +392,7 @@ void World::Step(float dt) {
       c.FaceAs(*m);
     }
   }
-  ManagePopulation();
+  ManagePopulation(busy);
 }
 
 }  // namespace sim

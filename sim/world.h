@@ -329,6 +329,10 @@ struct SIM_API World {
   // the pool for the whole run.
   static constexpr int AmbientCount = 40;
 
+  // Every character by rising handle, as the map holds them: the list the passes made every frame
+  // walk, the world's and its watchers'.
+  const std::vector<Character*>& InHandleOrder() const;
+
   // Drops the records of characters and blips that no longer exist (a long play makes thousands),
   // so that the world's memory follows what is in it. The natives answer a forgotten handle as
   // they answered it gone; only the driver's lookups no longer find it.
@@ -341,16 +345,16 @@ struct SIM_API World {
 
  private:
   void AddAmbientPopulation();
-  void ManagePopulation();  // removes characters handed back, as the game does
+  // Removes characters handed back, as the game does; those not in `busy` were never handed back.
+  void ManagePopulation(const std::vector<Character*>& busy);
+  std::vector<Character*> busy_;  // Step's: the characters its passes act on this frame
   // Lookups by handle, filled as handles are first asked for; characters and prompts are never
   // taken out of their maps, so the pointers stay good.
   std::vector<Character*> characterIndex_;
   std::vector<PromptState*> promptIndex_;
   static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
-  // Every character by rising handle, as the map holds them, for the passes made every frame.
-  std::vector<Character*> inHandleOrder_;
-  const std::vector<Character*>& InHandleOrder();
+  mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
 
   uint32_t nextHandle_ = FirstHandle;
   uint32_t nextBlip_ = 0x10;
