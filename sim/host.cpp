@@ -26,6 +26,40 @@ const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
 // What an empty line of the signature cache holds: a row whose argument count no call has.
 const NativeSignature NoSignature = {nullptr, -1, 0, 0};
 
+// The native call being built and the script fibre's state, kept where the hook's functions reach
+// them without a pointer. One host exists at a time; with none, no call is open and no script
+// runs, so every call goes to the paths that report it, and those find no host and abort.
+struct HookState {
+  static const int MaxArgs = 32;
+  // Arguments may be pushed while argc is below argLimit: the room in args while a call is open,
+  // 0 while none is.
+  int argLimit = 0;
+  int argc = 0;
+  uint32_t highArgs = 0;  // bit i: argument i has a high half that is not zero
+  bool onFibre = false;   // the script fibre is running
+  // Native calls the script may still make before it must wait; counted on the fibre only (the
+  // host's count is put back whenever the fibre is resumed).
+  int callsLeft = Host::MaxCallsWithoutWait;
+  uint64_t hash = 0;
+  Host* host = nullptr;
+  uint64_t args[MaxArgs] = {};
+  uint64_t result[8] = {};
+  // The natives a frame calls are few: each is found in the table once, then in its cache line,
+  // chosen by the hash's top bits (which differ for every native the mode calls).
+  static const int CacheBits = 10;
+  struct CacheLine {
+    uint64_t hash;
+    const NativeSignature* sig;  // never null: an empty line holds a row no call matches
+  };
+  CacheLine cache[1u << CacheBits];
+
+  bool CallOpen() const { return argLimit != 0; }
+  void CloseCall() { argLimit = 0; }
+  CacheLine& LineOf(uint64_t h) { return cache[h >> (64 - CacheBits)]; }
+};
+
+HookState Hook;
+
 SIM_COLD void NoHost() {
   std::fprintf(stderr, "sim: a hook function was called with no host running\n");
   std::abort();
@@ -38,13 +72,16 @@ Host& Need() {
 
 }  // namespace
 
-Host::Host(const HostOptions& options) {
+Host::Host(const HostOptions& options) : call_{nullptr, *this, world, Hook.args, 0, Hook.result} {
   if (CurrentHost != nullptr) {
     std::fprintf(stderr, "sim: only one host may exist at a time\n");
     std::abort();
   }
   CurrentHost = this;
-  for (SignatureCacheLine& line : signatureCache_) line = {0, &NoSignature};
+  Hook = HookState();
+  for (HookState::CacheLine& line : Hook.cache) line = {0, &NoSignature};
+  Hook.host = this;
+  fibreCallsLeft_ = Hook.callsLeft;
   world.rngState = options.seed;
   world.tickMs = options.startTickMs;
   world.gameTimeMs = options.startGameTimeMs;
@@ -54,7 +91,12 @@ Host::Host(const HostOptions& options) {
 Host::~Host() {
   if (fibre_ != nullptr) FibreDestroy(fibre_);
   CurrentHost = nullptr;
+  Hook.host = nullptr;
+  Hook.onFibre = false;
+  Hook.CloseCall();
 }
+
+bool Host::OnScriptFibre() const { return Hook.onFibre; }
 
 Host* Host::Current() { return CurrentHost; }
 
@@ -109,13 +151,13 @@ void Host::ScriptUnregister(void* module) {
 
 void Host::AbandonFibre() {
   if (fibre_ == nullptr) return;
-  if (onFibre_) {
+  if (Hook.onFibre) {
     abandonPending_ = true;  // freed once control is back on the host side
     return;
   }
   FibreDestroy(fibre_);
   fibre_ = nullptr;
-  CloseCall();
+  Hook.CloseCall();
 }
 
 void Host::KeyboardRegister(KeyHandler handler) {
@@ -145,7 +187,7 @@ void Host::KeyboardUnregister(KeyHandler handler) {
 }
 
 void Host::SendKey(const KeyEvent& e) {
-  if (onFibre_) {
+  if (Hook.onFibre) {
     Violation("a key event sent from the script fibre");
     return;
   }
@@ -167,24 +209,24 @@ void Host::FibreMain(void* self) {
 }
 
 void Host::ScriptWait(uint32_t ms) {
-  if (!onFibre_) {
+  if (!Hook.onFibre) {
     Violation("scriptWait called off the script fibre");
     return;
   }
-  if (CallOpen()) {
-    const NativeInfo* n = FindNative(callHash_);
+  if (Hook.CallOpen()) {
+    const NativeInfo* n = FindNative(Hook.hash);
     Violation(std::string("scriptWait while a native call is being built (") +
               (n ? n->name : "unknown") + ")");
-    CloseCall();
+    Hook.CloseCall();
   }
   if (world.logCalls && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
-  callsSinceWait_ = 0;
+  Hook.callsLeft = MaxCallsWithoutWait;
   waitFrame_ = world.frame;
   waitTick_ = world.tickMs;
   waitMs_ = ms;
-  onFibre_ = false;
+  Hook.onFibre = false;
   FibreSuspend(fibre_);
-  onFibre_ = true;
+  Hook.onFibre = true;
 }
 
 bool Host::StartFibreIfDue() {
@@ -196,14 +238,16 @@ bool Host::StartFibreIfDue() {
   }
   if (fibre_ == nullptr || FibreFinished(fibre_)) return false;
   if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
-  onFibre_ = true;
+  Hook.onFibre = true;
+  Hook.callsLeft = fibreCallsLeft_;
   uint64_t started = meter.timing ? Ticks() : 0;
   FibreResume(fibre_);
   if (meter.timing) meter.scriptTicks += Ticks() - started;
-  onFibre_ = false;
-  if (CallOpen()) {
+  fibreCallsLeft_ = Hook.callsLeft;
+  Hook.onFibre = false;
+  if (Hook.CallOpen()) {
     Violation("the script returned with a native call half built");
-    CloseCall();
+    Hook.CloseCall();
   }
   if (abandonPending_) {
     abandonPending_ = false;
@@ -325,102 +369,124 @@ const char* Host::ResolveGameString(uint64_t value, const char* user) {
 // ---- native calls ----------------------------------------------------------------------------
 
 // The checks of a native call are made on every call; what they report is built out of line.
-inline void Host::NativeInit(uint64_t hash) {
-  if (!onFibre_ || CallOpen()) return InitFault(hash);
-  OpenCall(hash);
+namespace {
+
+inline void OpenCall(uint64_t hash) {
+  Hook.argLimit = HookState::MaxArgs;
+  Hook.argc = 0;
+  Hook.highArgs = 0;
+  Hook.hash = hash;
 }
 
-inline void Host::OpenCall(uint64_t hash) {
-  argLimit_ = MaxArgs;
-  argc_ = 0;
-  highArgs_ = 0;
-  callHash_ = hash;
-  if (meter.timing) NoteCallStart();
+}  // namespace
+
+inline void Host::NativeInit(uint64_t hash) {
+  if (!Hook.onFibre || Hook.CallOpen()) return Need().InitFault(hash);
+  OpenCall(hash);
+  if (Hook.host->meter.timing) Hook.host->NoteCallStart();  // a host runs the fibre
 }
 
 void Host::NoteCallStart() { callStartTicks_ = Ticks(); }
 void Host::NoteCallEnd() { meter.hookTicks += Ticks() - callStartTicks_; }
 
 void Host::InitFault(uint64_t hash) {
-  if (!onFibre_) {
+  if (!Hook.onFibre) {
     const NativeInfo* n = FindNative(hash);
     Violation(std::string("native ") + (n ? n->name : "(unknown)") +
               " called off the script fibre");
   }
-  if (CallOpen()) {
-    const NativeInfo* n = FindNative(callHash_);
+  if (Hook.CallOpen()) {
+    const NativeInfo* n = FindNative(Hook.hash);
     Violation(std::string("nativeInit before the previous call (") + (n ? n->name : "unknown") +
               ") was made");
   }
   OpenCall(hash);
+  if (meter.timing) NoteCallStart();
 }
 
 inline void Host::NativePush(uint64_t slot) {
-  if (argc_ >= argLimit_) return PushFault();  // no call open, or no room left
+  int i = Hook.argc;
+  if (i >= Hook.argLimit) return Need().PushFault();  // no call open, or no room left
   // Which arguments carry anything in their high half, checked against the native's 32-bit
   // arguments when the call is made.
-  highArgs_ |= static_cast<uint32_t>((slot >> 32) != 0) << argc_;
-  args_[argc_++] = slot;
+  Hook.highArgs |= static_cast<uint32_t>((slot >> 32) != 0) << i;
+  Hook.args[i] = slot;
+  Hook.argc = i + 1;
 }
 
 void Host::PushFault() {
-  Violation(!CallOpen() ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
+  Violation(!Hook.CallOpen() ? "nativePush64 without nativeInit" : "nativePush64: too many arguments");
 }
 
 inline uint64_t* Host::NativeCall() {
-  ++meter.nativeCalls;
-  uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
-  result_[0] = result_[1] = result_[2] = result_[3] = result_[4] = result_[5] = result_[6] = result_[7] = fill;
-  // The natives a frame calls are few: each is found in the table once, then in its cache line,
-  // chosen by the hash's top bits (which differ for every native the mode calls).
-  const SignatureCacheLine& line = signatureCache_[callHash_ >> (64 - SignatureCacheBits)];
+  const HookState::CacheLine& line = Hook.LineOf(Hook.hash);
   const NativeSignature* sig = line.sig;
-  if (line.hash != callHash_ || argc_ != sig->argc || !CallOpen()) {
-    sig = SignatureOrFault();
-    if (sig == nullptr) return result_;
+  if (line.hash != Hook.hash || Hook.argc != sig->argc || !Hook.CallOpen()) return Need().SlowCall();
+  Host& h = *Hook.host;  // set while a call is open
+  ++h.meter.nativeCalls;
+  uint64_t fill = h.world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  uint64_t* r = Hook.result;
+  r[0] = r[1] = r[2] = r[3] = r[4] = r[5] = r[6] = r[7] = fill;
+  Hook.CloseCall();
+  // Anything to report or to do besides the handler goes the long way, which makes the same checks
+  // again in order. A handler leaves the call log, the replaced results and the timing as they
+  // were, so whether any is wanted is known before it runs.
+  const World& w = h.world;
+  if (--Hook.callsLeft <= 0 || (Hook.highArgs & sig->narrowArgs) != 0 ||
+      (sig->characterArgs != 0 && !w.deletedByScript.empty()) || w.logCalls || !w.nextResultSlots.empty() ||
+      h.meter.timing) {
+    h.CheckedCall(sig);
+    return Hook.result;
   }
-  CloseCall();
-  if (onFibre_ && ++callsSinceWait_ >= MaxCallsWithoutWait) WaitlessFault();
-  // 32-bit values travel zero-extended: anything in a high half is a packing fault.
-  if ((highArgs_ & sig->narrowArgs) != 0) HighHalfFault(*sig);
-  if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
-  call_.info = sig->info;
-  call_.argc = argc_;
-  // A handler leaves the call log, the replaced results and the timing as they were, so whether
-  // any is wanted is known before it runs.
-  if (world.logCalls || !world.nextResultSlots.empty() || meter.timing) {
-    HandleWithExtras();
-  } else {
-    call_.info->handler(call_);
-  }
-  return result_;
+  sim::NativeCall& call = h.call_;
+  call.info = sig->info;
+  call.argc = Hook.argc;
+  call.info->handler(call);
+  return Hook.result;
 }
 
-void Host::HandleWithExtras() {
+// The rest of a call, once its row is found and the call closed: every check, then the handler
+// with whatever is wanted around it.
+void Host::CheckedCall(const NativeSignature* sig) {
+  // Off the fibre the count means nothing (the script's is put back when the fibre resumes).
+  if (Hook.callsLeft <= 0 && Hook.onFibre) WaitlessFault();
+  // 32-bit values travel zero-extended: anything in a high half is a packing fault.
+  if ((Hook.highArgs & sig->narrowArgs) != 0) HighHalfFault(*sig);
+  if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
+  call_.info = sig->info;
+  call_.argc = Hook.argc;
   if (world.logCalls) LogCall(*call_.info);
   call_.info->handler(call_);
   if (!world.nextResultSlots.empty()) ReplaceResult();
   if (meter.timing) NoteCallEnd();
 }
 
-const NativeSignature* Host::SignatureOrFault() {
+// A call that is not a cached native with its arguments, or with no call open: it is counted and
+// its results filled as any, then found in the table and made, or reported.
+uint64_t* Host::SlowCall() {
+  ++meter.nativeCalls;
+  uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  for (uint64_t& r : Hook.result) r = fill;
   const NativeSignature* sig = nullptr;
-  if (CallOpen()) {
-    sig = FindNativeSignature(callHash_);
-    if (sig != nullptr) signatureCache_[callHash_ >> (64 - SignatureCacheBits)] = {callHash_, sig};
+  if (Hook.CallOpen()) {
+    sig = FindNativeSignature(Hook.hash);
+    if (sig != nullptr) Hook.LineOf(Hook.hash) = {Hook.hash, sig};
   }
-  if (sig == nullptr || argc_ != sig->argc) {
+  if (sig == nullptr || Hook.argc != sig->argc) {
     CallFault(sig);
-    return nullptr;
+    return Hook.result;
   }
-  return sig;
+  Hook.CloseCall();
+  --Hook.callsLeft;
+  CheckedCall(sig);
+  return Hook.result;
 }
 
 // A character the plug-in deleted is dead to it: with the game's slots coming back, the number
 // may already be another's character.
 void Host::DeletedCharacterCheck(const NativeSignature& sig) {
-  for (int i = 0; i < argc_; ++i) {
-    uint32_t handle = static_cast<uint32_t>(args_[i]);
+  for (int i = 0; i < Hook.argc; ++i) {
+    uint32_t handle = static_cast<uint32_t>(Hook.args[i]);
     if (((sig.characterArgs >> i) & 1u) == 0 || world.deletedByScript.count(handle) == 0) continue;
     Violation(std::string(sig.info->name) + " on character " + std::to_string(handle) +
               ", which the plug-in itself deleted");
@@ -433,38 +499,38 @@ void Host::WaitlessFault() {
 }
 
 void Host::LogCall(const NativeInfo& n) {
-  world.callLog.push_back({n.name, std::vector<uint64_t>(args_, args_ + argc_)});
+  world.callLog.push_back({n.name, std::vector<uint64_t>(Hook.args, Hook.args + Hook.argc)});
 }
 
 void Host::ReplaceResult() {
-  for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) result_[i] = world.nextResultSlots[i];
+  for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) Hook.result[i] = world.nextResultSlots[i];
   world.nextResultSlots.clear();
 }
 
 void Host::CallFault(const NativeSignature* sig) {
-  if (!CallOpen()) {
+  if (!Hook.CallOpen()) {
     Violation("nativeCall without nativeInit");
     return;
   }
-  CloseCall();
+  Hook.CloseCall();
   if (sig == nullptr) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
-                  static_cast<unsigned long long>(callHash_));
+                  static_cast<unsigned long long>(Hook.hash));
     Violation(buf);
     return;
   }
   char buf[120];
-  std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", sig->info->name, argc_, sig->argc);
+  std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", sig->info->name, Hook.argc, sig->argc);
   Violation(buf);
 }
 
 void Host::HighHalfFault(const NativeSignature& sig) {
-  for (int i = 0; i < argc_; ++i) {
-    if (((sig.narrowArgs >> i) & 1u) == 0 || (args_[i] >> 32) == 0) continue;
+  for (int i = 0; i < Hook.argc; ++i) {
+    if (((sig.narrowArgs >> i) & 1u) == 0 || (Hook.args[i] >> 32) == 0) continue;
     char buf[140];
     std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", sig.info->name, i,
-                  static_cast<unsigned long long>(args_[i]));
+                  static_cast<unsigned long long>(Hook.args[i]));
     Violation(buf);
   }
 }
@@ -482,8 +548,8 @@ SIM_API void keyboardHandlerRegister(sim::KeyHandler handler) { sim::Need().Keyb
 SIM_API void keyboardHandlerUnregister(sim::KeyHandler handler) {
   sim::Need().KeyboardUnregister(handler);
 }
-SIM_API void nativeInit(uint64_t hash) { sim::Need().NativeInit(hash); }
-SIM_API void nativePush64(uint64_t slot) { sim::Need().NativePush(slot); }
-SIM_API uint64_t* nativeCall() { return sim::Need().NativeCall(); }
+SIM_API void nativeInit(uint64_t hash) { sim::Host::NativeInit(hash); }
+SIM_API void nativePush64(uint64_t slot) { sim::Host::NativePush(slot); }
+SIM_API uint64_t* nativeCall() { return sim::Host::NativeCall(); }
 
 }

@@ -58,9 +58,11 @@ class SIM_API Host {
   void KeyboardRegister(KeyHandler handler);
   void KeyboardUnregister(KeyHandler handler);
   void ScriptWait(uint32_t ms);
-  void NativeInit(uint64_t hash);
-  void NativePush(uint64_t slot);
-  uint64_t* NativeCall();
+  // The native call being built is the hook's, not a host's: one host exists at a time, and these
+  // reach the call without going through it. With no host, they report and abort.
+  static void NativeInit(uint64_t hash);
+  static void NativePush(uint64_t slot);
+  static uint64_t* NativeCall();
 
   // Frame loop.
   void RunFrame();
@@ -76,7 +78,7 @@ class SIM_API Host {
   void SendKey(const KeyEvent& e);
 
   void Violation(const std::string& what);
-  bool OnScriptFibre() const { return onFibre_; }
+  bool OnScriptFibre() const;
   // The script's waits: the milliseconds of its latest, and whether it ran in the last frame.
   uint32_t LastWaitMs() const { return waitMs_; }
   bool ScriptRanLastFrame() const { return scriptRanLastFrame_; }
@@ -124,15 +126,12 @@ class SIM_API Host {
   uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
-  SIM_COLD void InitFault(uint64_t hash);  // reports, then opens the call as NativeInit does
-  void OpenCall(uint64_t hash);
-  void CloseCall() { argLimit_ = 0; }
-  bool CallOpen() const { return argLimit_ != 0; }
+  SIM_COLD void InitFault(uint64_t hash);  // reports, then opens the call as nativeInit does
   SIM_COLD void NoteCallStart();
   SIM_COLD void NoteCallEnd();
-  SIM_COLD void HandleWithExtras();  // the handler, with the call log, replaced results or timing
   SIM_COLD void PushFault();
-  SIM_COLD const NativeSignature* SignatureOrFault();  // the open call's row, or nullptr after a fault
+  SIM_COLD uint64_t* SlowCall();  // a call not found in the signature cache, or with none open
+  SIM_COLD void CheckedCall(const NativeSignature* sig);
   SIM_COLD void CallFault(const NativeSignature* sig);
   SIM_COLD void HighHalfFault(const NativeSignature& sig);
   SIM_COLD void DeletedCharacterCheck(const NativeSignature& sig);
@@ -155,31 +154,15 @@ class SIM_API Host {
   std::deque<KeyEvent> pendingKeys_;
 
   Fibre* fibre_ = nullptr;
-  bool onFibre_ = false;
   bool abandonPending_ = false;
   bool scriptRanLastFrame_ = false;
-  int callsSinceWait_ = 0;
+  int fibreCallsLeft_;       // the script's count of calls before it must wait, while it is suspended
   uint64_t waitFrame_ = 0;   // the frame in which the script last waited
   uint64_t waitTick_ = 0;    // the tick count when it waited
   uint32_t waitMs_ = 0;
 
-  // The call being built: arguments may be pushed while argc_ is below argLimit_, which is the
-  // room in args_ while a call is open and 0 while none is.
-  static const int MaxArgs = 32;
-  int argLimit_ = 0;
-  int argc_ = 0;
-  uint32_t highArgs_ = 0;  // bit i: argument i has a high half that is not zero
-  uint64_t callHash_ = 0;
   uint64_t callStartTicks_ = 0;
-  uint64_t args_[MaxArgs] = {};
-  uint64_t result_[8] = {};
-  sim::NativeCall call_{nullptr, *this, world, args_, 0, result_};  // handed to every handler
-  struct SignatureCacheLine {
-    uint64_t hash;
-    const NativeSignature* sig;  // never null: an empty line holds a row no call matches
-  };
-  static const int SignatureCacheBits = 10;
-  SignatureCacheLine signatureCache_[1u << SignatureCacheBits];
+  sim::NativeCall call_;  // handed to every handler
 
   std::vector<std::pair<uint64_t, const char*>> gameStrings_;
   uint64_t gameStringBase_ = 0;
