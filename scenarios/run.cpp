@@ -355,11 +355,10 @@ bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
 HerdView LookAtHerd(const sim::Driver& d) {
   HerdView h;
   const sim::World& w = d.world();
-  const std::vector<sim::Character*>& all = w.InHandleOrder();  // every frame of a drive
+  const std::vector<sim::Character*>& all = w.CowsInHandleOrder();  // every frame of a drive
   h.cows.reserve(all.size());
   for (const sim::Character* cow : all) {
-    // A cow by its role, the model tested first as it rules out most.
-    if (cow->kind != sim::ModelKind::Cow || cow->isPlayer || !cow->exists || !cow->alive) continue;
+    if (!cow->exists || !cow->alive || w.RoleOf(*cow) != sim::Role::Cow) continue;
     sim::Pos q = w.PositionOf(*cow);
     ++h.count;
     h.centre.x += q.x;

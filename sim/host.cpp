@@ -21,7 +21,6 @@ namespace {
 Host* CurrentHost = nullptr;
 
 const std::size_t ScriptStackBytes = 4u << 20;
-const uint64_t GameStringTag = 0x4753000000000000ull;
 const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
 // What an empty line of the signature cache holds: a row whose argument count no call has.
 const NativeSignature NoSignature = {nullptr, -1, 0, 0};
@@ -297,9 +296,9 @@ void Host::RunFrame() {
   }
 
   // 4. The script runs until its next wait.
-  for (auto& p : world.prompts) {
-    p.second.setEnabledCalls = 0;
-    p.second.setVisibleCalls = 0;
+  for (PromptState* p : world.PromptsInOrder()) {
+    p->setEnabledCalls = 0;
+    p->setVisibleCalls = 0;
   }
   pendingTexts.clear();
   bool scriptRan = StartFibreIfDue();
@@ -336,8 +335,8 @@ void Host::DrawFrame(bool scriptRan) {
   // A label lives in the memory of the script that made the prompt: once that script is gone (the
   // plug-in unloaded, perhaps loaded again since), the prompt keeps the label last read.
   bool scriptAlive = scriptEntry_ != nullptr || fibre_ != nullptr;
-  for (auto& entry : world.prompts) {
-    PromptState& p = entry.second;
+  for (PromptState* each : world.PromptsInOrder()) {
+    PromptState& p = *each;
     if (scriptAlive && p.script == scriptSerial_ && p.labelPointer != nullptr &&
         std::strcmp(p.label.c_str(), p.labelPointer) != 0) {
       p.label = p.labelPointer;
@@ -348,22 +347,12 @@ void Host::DrawFrame(bool scriptRan) {
   gameStrings_.clear();
 }
 
-uint64_t Host::MakeGameString(const char* text) {
-  gameStrings_.emplace_back(GameStringTag | (gameStringBase_ + gameStrings_.size()), text);
-  return gameStrings_.back().first;
-}
-
-const char* Host::ResolveGameString(uint64_t value, const char* user) {
-  uint64_t serial = value & 0x0000FFFFFFFFFFFFull;
-  if ((value & 0xFFFF000000000000ull) != GameStringTag || serial < gameStringBase_ ||
-      serial - gameStringBase_ >= gameStrings_.size()) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%s given 0x%016llx, not a game string of this frame", user,
-                  static_cast<unsigned long long>(value));
-    Violation(buf);
-    return nullptr;
-  }
-  return gameStrings_[serial - gameStringBase_].second;
+const char* Host::NotAGameString(uint64_t value, const char* user) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s given 0x%016llx, not a game string of this frame", user,
+                static_cast<unsigned long long>(value));
+  Violation(buf);
+  return nullptr;
 }
 
 // ---- native calls ----------------------------------------------------------------------------

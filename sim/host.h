@@ -99,8 +99,18 @@ class SIM_API Host {
   std::function<void(Host&)> observer;
 
   // Game strings made by MakeVarString are good for the frame they were made in.
-  uint64_t MakeGameString(const char* text);
-  const char* ResolveGameString(uint64_t value, const char* user);
+  static constexpr uint64_t GameStringTag = 0x4753000000000000ull;  // in the top 16 bits, the serial below
+  uint64_t MakeGameString(const char* text) {
+    uint64_t value = GameStringTag | (gameStringBase_ + gameStrings_.size());
+    gameStrings_.emplace_back(value, text);
+    return value;
+  }
+  const char* ResolveGameString(uint64_t value, const char* user) {
+    // A serial below this frame's first wraps round to far above its last.
+    uint64_t i = (value & 0x0000FFFFFFFFFFFFull) - gameStringBase_;
+    if ((value & 0xFFFF000000000000ull) != GameStringTag || i >= gameStrings_.size()) return NotAGameString(value, user);
+    return gameStrings_[i].second;
+  }
 
   // Text state and texts drawn during the current frame's script run.
   struct PendingText {
@@ -126,6 +136,7 @@ class SIM_API Host {
   uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
+  SIM_COLD const char* NotAGameString(uint64_t value, const char* user);  // reports; nullptr
   SIM_COLD void InitFault(uint64_t hash);  // reports, then opens the call as nativeInit does
   SIM_COLD void NoteCallStart();
   SIM_COLD void NoteCallEnd();

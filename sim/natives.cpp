@@ -300,11 +300,19 @@ void SetTextScale(NativeCall& c) { c.host.textScale = c.F32(0); }
 
 SIM_COLD void ReportColour(NativeCall& c) { Fail(c, "colour component out of 0..255"); }
 
-void SetTextColour(NativeCall& c) {
+SIM_COLD void SetTextColourReported(NativeCall& c) {
   for (int i = 0; i < 4; ++i) {
     if (c.I32(i) < 0 || c.I32(i) > 255) ReportColour(c);
     c.host.textColour[i] = c.I32(i);
   }
+}
+
+void SetTextColour(NativeCall& c) {
+  // A component out of 0..255 is above 255 as unsigned, negative ones too.
+  uint32_t r = c.U32(0), g = c.U32(1), b = c.U32(2), a = c.U32(3);
+  if ((r | g | b | a) > 255) return SetTextColourReported(c);
+  int32_t* k = c.host.textColour;
+  k[0] = static_cast<int32_t>(r), k[1] = static_cast<int32_t>(g), k[2] = static_cast<int32_t>(b), k[3] = static_cast<int32_t>(a);
 }
 
 void DrawScreenText(NativeCall& c) {

@@ -26,7 +26,6 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-constexpr uint32_t FirstPrompt = 0x20;
 constexpr std::size_t MaxIndexed = 1u << 20;
 
 ModelKind KindOf(const std::string& modelName) {
@@ -134,12 +133,32 @@ const std::vector<Character*>& World::InHandleOrder() const {
   // some other way is caught by the count, and the list is made again.
   if (inHandleOrder_.size() != characters.size()) {
     inHandleOrder_.clear();
-    for (const auto& entry : characters) inHandleOrder_.push_back(const_cast<Character*>(&entry.second));
+    cowsInHandleOrder_.clear();
+    for (const auto& entry : characters) {
+      Character* c = const_cast<Character*>(&entry.second);
+      inHandleOrder_.push_back(c);
+      if (c->kind == ModelKind::Cow) cowsInHandleOrder_.push_back(c);
+    }
   }
   return inHandleOrder_;
 }
 
-PromptState* World::FindPrompt(uint32_t handle) {
+const std::vector<Character*>& World::CowsInHandleOrder() const {
+  InHandleOrder();  // made again with it when it is
+  return cowsInHandleOrder_;
+}
+
+const std::vector<PromptState*>& World::PromptsInOrder() {
+  // Prompts enter the map with rising handles and never leave it: anything put there some other
+  // way is caught by the count, and the list is made again.
+  if (promptsInOrder_.size() != prompts.size()) {
+    promptsInOrder_.clear();
+    for (auto& entry : prompts) promptsInOrder_.push_back(&entry.second);
+  }
+  return promptsInOrder_;
+}
+
+PromptState* World::IndexedPrompt(uint32_t handle) {
   std::size_t slot = handle - FirstPrompt;
   if (handle >= FirstPrompt && slot < promptIndex_.size() && promptIndex_[slot] != nullptr) return promptIndex_[slot];
   auto it = prompts.find(handle);
@@ -175,7 +194,10 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   c.SetHeading(heading);
   c.createdAtMs = gameTimeMs;
   Character& added = characters[c.handle] = c;
-  if (inHandleOrder_.size() + 1 == characters.size()) inHandleOrder_.push_back(&added);  // the highest handle
+  if (inHandleOrder_.size() + 1 == characters.size()) {  // the highest handle
+    inHandleOrder_.push_back(&added);
+    if (added.kind == ModelKind::Cow) cowsInHandleOrder_.push_back(&added);
+  }
   createdLog.push_back(c.handle);
   return c.handle;
 }
@@ -204,14 +226,6 @@ uint32_t World::NewPrompt() { return nextPrompt_++; }
 std::string World::NameOf(uint32_t hash) const {
   auto it = names.find(hash);
   return it == names.end() ? std::string() : it->second;
-}
-
-Pos World::PositionOf(const Character& c) const {
-  if (c.mount != 0) {
-    const Character* m = Find(c.mount);
-    if (m != nullptr && m->exists) return m->pos;
-  }
-  return c.pos;
 }
 
 float World::GroundHeight(float x, float y) const {
@@ -312,7 +326,8 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
   float dx = tx - mover.pos.x, dy = ty - mover.pos.y;
   float d = std::sqrt(dx * dx + dy * dy);
   if (d <= radius || step <= 0) return;
-  float travel = std::fmin(step, d - radius);
+  float left = d - radius;
+  float travel = std::isnan(step) ? left : left < step ? left : step;  // fmin, without a call
   mover.pos.x += dx / d * travel;
   mover.pos.y += dy / d * travel;
   mover.Face(dx, dy);

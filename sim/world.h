@@ -285,7 +285,11 @@ struct SIM_API World {
     return c != nullptr && c->exists;
   }
   Character& Player();
-  PromptState* FindPrompt(uint32_t handle);
+  PromptState* FindPrompt(uint32_t handle) {  // a prompt asked for before is in its index slot
+    std::size_t slot = static_cast<uint32_t>(handle - FirstPrompt);
+    if (slot < promptIndex_.size() && promptIndex_[slot] != nullptr) return promptIndex_[slot];
+    return IndexedPrompt(handle);
+  }
 
   // A new character; one the script creates is the script's until deleted or handed back.
   uint32_t NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript = true);
@@ -313,7 +317,13 @@ struct SIM_API World {
   std::string NameOf(uint32_t hash) const;
   bool IsHorse(const Character& c) const { return c.kind == ModelKind::Horse; }
   // Position of an entity (a rider is where its mount is).
-  Pos PositionOf(const Character& c) const;
+  Pos PositionOf(const Character& c) const {
+    if (c.mount != 0) {
+      const Character* m = Find(c.mount);
+      if (m != nullptr && m->exists) return m->pos;
+    }
+    return c.pos;
+  }
 
   float GroundHeight(float x, float y) const;
 
@@ -332,6 +342,12 @@ struct SIM_API World {
   // Every character by rising handle, as the map holds them: the list the passes made every frame
   // walk, the world's and its watchers'.
   const std::vector<Character*>& InHandleOrder() const;
+  // Those of them with the cow's model (a model is fixed at creation), in the same order.
+  const std::vector<Character*>& CowsInHandleOrder() const;
+
+  // Every prompt by rising handle, as the map holds them (prompts are never taken out of it), for
+  // the passes the hook makes every frame.
+  const std::vector<PromptState*>& PromptsInOrder();
 
   // Drops the records of characters and blips that no longer exist (a long play makes thousands),
   // so that the world's memory follows what is in it. The natives answer a forgotten handle as
@@ -354,11 +370,15 @@ struct SIM_API World {
   std::vector<PromptState*> promptIndex_;
   static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
+  PromptState* IndexedPrompt(uint32_t handle);
+  static constexpr uint32_t FirstPrompt = 0x20;  // the first prompt handle the world gives
   mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
+  mutable std::vector<Character*> cowsInHandleOrder_;  // kept with it
+  std::vector<PromptState*> promptsInOrder_;
 
   uint32_t nextHandle_ = FirstHandle;
   uint32_t nextBlip_ = 0x10;
-  uint32_t nextPrompt_ = 0x20;
+  uint32_t nextPrompt_ = FirstPrompt;
 };
 
 SIM_API uint32_t JenkinsHash(const char* name);
