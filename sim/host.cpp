@@ -36,6 +36,7 @@ struct HookState {
   int argc = 0;
   uint32_t highArgs = 0;  // bit i: argument i has a high half that is not zero
   bool onFibre = false;   // the script fibre is running
+  bool timing = false;    // the host's meter.timing when the script was last resumed: the hook times calls by it
   // Native calls the script may still make before it must wait; counted on the fibre only (the
   // host's count is put back whenever the fibre is resumed).
   int callsLeft = Host::MaxCallsWithoutWait;
@@ -239,6 +240,7 @@ bool Host::StartFibreIfDue() {
   if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
   Hook.onFibre = true;
   Hook.callsLeft = fibreCallsLeft_;
+  Hook.timing = meter.timing;
   uint64_t started = meter.timing ? Ticks() : 0;
   FibreResume(fibre_);
   if (meter.timing) meter.scriptTicks += Ticks() - started;
@@ -372,7 +374,7 @@ inline void OpenCall(uint64_t hash) {
 inline void Host::NativeInit(uint64_t hash) {
   if (!Hook.onFibre || Hook.CallOpen()) return Need().InitFault(hash);
   OpenCall(hash);
-  if (Hook.host->meter.timing) Hook.host->NoteCallStart();  // a host runs the fibre
+  if (Hook.timing) Hook.host->NoteCallStart();  // a host runs the fibre
 }
 
 void Host::NoteCallStart() { callStartTicks_ = Ticks(); }
@@ -390,17 +392,17 @@ void Host::InitFault(uint64_t hash) {
               ") was made");
   }
   OpenCall(hash);
-  if (meter.timing) NoteCallStart();
+  if (Hook.timing) NoteCallStart();
 }
 
 inline void Host::NativePush(uint64_t slot) {
-  int i = Hook.argc;
-  if (i >= Hook.argLimit) return Need().PushFault();  // no call open, or no room left
+  unsigned i = static_cast<unsigned>(Hook.argc);
+  if (static_cast<int>(i) >= Hook.argLimit) return Need().PushFault();  // no call open, or no room left
   // Which arguments carry anything in their high half, checked against the native's 32-bit
   // arguments when the call is made.
   Hook.highArgs |= static_cast<uint32_t>((slot >> 32) != 0) << i;
   Hook.args[i] = slot;
-  Hook.argc = i + 1;
+  Hook.argc = static_cast<int>(i + 1);
 }
 
 void Host::PushFault() {
@@ -423,7 +425,7 @@ inline uint64_t* Host::NativeCall() {
   const World& w = h.world;
   if (--Hook.callsLeft <= 0 || (Hook.highArgs & sig->narrowArgs) != 0 ||
       (sig->characterArgs != 0 && !w.deletedByScript.empty()) || w.logCalls || !w.nextResultSlots.empty() ||
-      h.meter.timing) {
+      Hook.timing) {
     h.CheckedCall(sig);
     return Hook.result;
   }
@@ -447,7 +449,7 @@ void Host::CheckedCall(const NativeSignature* sig) {
   if (world.logCalls) LogCall(*call_.info);
   call_.info->handler(call_);
   if (!world.nextResultSlots.empty()) ReplaceResult();
-  if (meter.timing) NoteCallEnd();
+  if (Hook.timing) NoteCallEnd();
 }
 
 // A call that is not a cached native with its arguments, or with no call open: it is counted and

@@ -123,7 +123,7 @@ class SIM_API Host {
   std::vector<PendingText> pendingTexts;
   // Figures for the benchmarks: native calls made and, while timing is on, clock ticks (Ticks)
   // spent in the script's runs and inside the hook's handling of native calls; the plug-in's own
-  // share is the first less the second.
+  // share is the first less the second. Timing is switched on or off for the script's next run.
   struct Meter {
     uint64_t nativeCalls = 0;
     bool timing = false;
