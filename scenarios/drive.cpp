@@ -70,7 +70,10 @@ void RiderGoal(const HerdView& h, const Point& camp, float& gx, float& gy) {
   float dist = std::sqrt(dx * dx + dy * dy);
   float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
   float hindmost = 0;  // along the way to the camp, from the centre
-  for (const sim::Pos& cow : h.cows) hindmost = std::fmin(hindmost, (cow.x - h.centre.x) * ux + (cow.y - h.centre.y) * uy);
+  for (const sim::Pos& cow : h.cows) {
+    float along = (cow.x - h.centre.x) * ux + (cow.y - h.centre.y) * uy;
+    if (along == along && !(hindmost < along)) hindmost = along;  // fmin, without a call
+  }
   gx = h.centre.x + ux * (hindmost - BehindHindmost);
   gy = h.centre.y + uy * (hindmost - BehindHindmost);
 }
@@ -92,8 +95,9 @@ bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisi
   std::string pace;
   bool aheadOfHerd = false;  // reported once
   int64_t nextReportMs = d.GameTime() + TrailReportMs;
+  HerdView h;
   while (TimeLeft(d, run)) {
-    HerdView h = LookAtHerd(d);
+    LookAtHerd(d, h);
     if (!run.Expect(d, h.count > 0, "the herd is still there on the drive")) return false;
     float left = PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y);
     if (d.GameTime() >= nextReportMs) {

@@ -354,6 +354,14 @@ bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
 
 HerdView LookAtHerd(const sim::Driver& d) {
   HerdView h;
+  LookAtHerd(d, h);
+  return h;
+}
+
+void LookAtHerd(const sim::Driver& d, HerdView& h) {
+  h.count = 0;
+  h.centre = sim::Pos();
+  h.cows.clear();
   const sim::World& w = d.world();
   const std::vector<sim::Character*>& all = w.CowsInHandleOrder();  // every frame of a drive
   h.cows.reserve(all.size());
@@ -371,7 +379,6 @@ HerdView LookAtHerd(const sim::Driver& d) {
     h.centre.y /= static_cast<float>(h.count);
     h.centre.z /= static_cast<float>(h.count);
   }
-  return h;
 }
 
 float PlanarDistance(float ax, float ay, float bx, float by) {

@@ -109,6 +109,7 @@ struct HerdView {
   std::vector<sim::Pos> cows;
 };
 HerdView LookAtHerd(const sim::Driver& d);
+void LookAtHerd(const sim::Driver& d, HerdView& into);  // the same, in a view kept from frame to frame
 float PlanarDistance(float ax, float ay, float bx, float by);
 
 // The cowboys the overlay lists, in its order (the roster's), with the skill it shows.
