@@ -40,7 +40,10 @@ struct HookState {
   // Native calls the script may still make before it must wait; counted on the fibre only (the
   // host's count is put back whenever the fibre is resumed).
   int callsLeft = Host::MaxCallsWithoutWait;
-  uint64_t hash = 0;
+  // The open call's native; while none is open, a hash no native has and no cache line holds, so
+  // a call made then never finds a row in the cache.
+  static constexpr uint64_t NoHash = 1;
+  uint64_t hash = NoHash;
   Host* host = nullptr;
   uint64_t args[MaxArgs] = {};
   uint64_t result[8] = {};
@@ -54,7 +57,10 @@ struct HookState {
   CacheLine cache[1u << CacheBits];
 
   bool CallOpen() const { return argLimit != 0; }
-  void CloseCall() { argLimit = 0; }
+  void CloseCall() {
+    argLimit = 0;
+    hash = NoHash;
+  }
   CacheLine& LineOf(uint64_t h) { return cache[h >> (64 - CacheBits)]; }
 };
 
@@ -412,7 +418,7 @@ void Host::PushFault() {
 inline uint64_t* Host::NativeCall() {
   const HookState::CacheLine& line = Hook.LineOf(Hook.hash);
   const NativeSignature* sig = line.sig;
-  if (line.hash != Hook.hash || Hook.argc != sig->argc || !Hook.CallOpen()) return Need().SlowCall();
+  if (line.hash != Hook.hash || Hook.argc != sig->argc) return Need().SlowCall();  // or no call open
   Host& h = *Hook.host;  // set while a call is open
   ++h.meter.nativeCalls;
   uint64_t fill = h.world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
@@ -423,7 +429,7 @@ inline uint64_t* Host::NativeCall() {
   // again in order. A handler leaves the call log, the replaced results and the timing as they
   // were, so whether any is wanted is known before it runs.
   const World& w = h.world;
-  if (--Hook.callsLeft <= 0 || (Hook.highArgs & sig->narrowArgs) != 0 ||
+  if (--Hook.callsLeft < 1 || (Hook.highArgs & sig->narrowArgs) != 0 ||
       (sig->characterArgs != 0 && !w.deletedByScript.empty()) || w.logCalls || !w.nextResultSlots.empty() ||
       Hook.timing) {
     h.CheckedCall(sig);
@@ -503,11 +509,11 @@ void Host::CallFault(const NativeSignature* sig) {
     Violation("nativeCall without nativeInit");
     return;
   }
+  uint64_t hash = Hook.hash;
   Hook.CloseCall();
   if (sig == nullptr) {
     char buf[80];
-    std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX",
-                  static_cast<unsigned long long>(Hook.hash));
+    std::snprintf(buf, sizeof buf, "unknown native hash 0x%016llX", static_cast<unsigned long long>(hash));
     Violation(buf);
     return;
   }
