@@ -95,6 +95,13 @@ TEST_F(HostTest, BrokenCallingRulesAreViolations) {
        "EntityExists called with 0 arguments, takes 1"},
       {"too many arguments", [] { NativeInvoker::Invoke<int32_t>(NativeHash::GameTimer, 1); },
        "GameTimer called with 1 arguments, takes 0"},
+      {"too few arguments after a good call",
+       [] {
+         EntityExists(1);
+         NativeInvoker::Invoke<bool>(NativeHash::EntityExists);
+       },
+       "EntityExists called with 0 arguments, takes 1"},
+      {"colour out of range", [] { SetTextColour(150, 256, -1); }, "SetTextColour: colour component out of 0..255"},
       {"sign-extended int",
        [] {
          nativeInit(NativeHash::RandomIntInRange);
@@ -138,6 +145,32 @@ TEST_F(HostTest, NativeOffTheScriptFibreIsAViolation) {
   ASSERT_EQ(driver().Violations().size(), 1u);
   EXPECT_NE(driver().Violations()[0].find("EntityExists called off the script fibre"),
             std::string::npos);
+  driver().host().violations.clear();
+}
+
+// A script that goes MaxCallsWithoutWait native calls without waiting is stuck: the hook reports it
+// at the call that reaches the limit and suspends it there as though it had waited. The calls the
+// host side makes between frames (violations of their own) are not the script's.
+TEST_F(HostTest, AScriptThatNeverWaitsIsSuspendedAtTheLimit) {
+  const int limit = sim::Host::MaxCallsWithoutWait;
+  driver().SetObserver([](sim::Driver&) { EntityExists(1); });
+  uint64_t frameAfterWait = 0, frameBeforeLimit = 0, frameAfterLimit = 0;
+  ASSERT_TRUE(driver().RunScript([&] {
+    scriptWait(0);  // the count starts afresh, with host-side calls after it
+    frameAfterWait = driver().Frame();
+    for (int i = 1; i < limit; ++i) GameTimer();
+    frameBeforeLimit = driver().Frame();
+    GameTimer();
+    frameAfterLimit = driver().Frame();
+  }, 10));
+  driver().SetObserver(nullptr);
+  EXPECT_EQ(frameBeforeLimit, frameAfterWait) << "suspended before the limit";
+  EXPECT_EQ(frameAfterLimit, frameBeforeLimit + 1);
+  std::vector<std::string> stuck;
+  for (const std::string& v : driver().Violations())
+    if (v.find("native calls without waiting") != std::string::npos) stuck.push_back(v);
+  ASSERT_EQ(stuck.size(), 1u);
+  EXPECT_NE(stuck[0].find("the script made 200000 native calls without waiting"), std::string::npos) << stuck[0];
   driver().host().violations.clear();
 }
 
