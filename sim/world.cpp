@@ -316,6 +316,7 @@ std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
   for (const auto& [handle, p] : prompts) n += StringBytes(p.label, cost);
   for (const auto& [hash, name] : names) n += StringBytes(name, cost);
   return n + VectorBytes(characterIndex_, cost) + VectorBytes(promptIndex_, cost) + VectorBytes(inHandleOrder_, cost) +
+         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(busy_, cost) +
          VectorBytes(recentlyGone, cost);
 }
 
