@@ -29,8 +29,12 @@ class HandBackTest : public CowboyTest {
     d().RunFrames(1);
   }
 
-  // Ten test cows about the player (the O key), then a raid of five rustlers sent at the player.
+  // Loads the plug-in with the raid roll due as soon as there is a herd to drive, then ten test
+  // cows about the player (the O key) and a raid of five rustlers sent at the player.
   void RaidOnTestHerd() {
+    options.startGameTimeMs = 1000000;
+    LoadPlugin();
+    d().RunFrames(2);
     d().TapKey(sim::KeyO);
     d().RunFor(1500);
     d().ForceRandom({0});  // the roll
@@ -116,9 +120,6 @@ TEST_F(HandBackTest, DeadCowboysRiderIsHandedBackAndHisHorseDeleted) {
 // A rustler and his horse stay the mode's while he fights near the player; within a few seconds of
 // his death, or of the player getting 250 m from him, both are handed back.
 TEST_F(HandBackTest, RustlersAreHandedBackOnceDeadOrFarFromThePlayer) {
-  options.startGameTimeMs = 1000000;  // the raid roll is due as soon as there is a herd to drive
-  LoadPlugin();
-  d().RunFrames(2);
   RaidOnTestHerd();
   for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(Owned(rustlers_[i]) && Owned(horses_[i])) << i;
 
@@ -144,9 +145,6 @@ TEST_F(HandBackTest, RustlersAreHandedBackOnceDeadOrFarFromThePlayer) {
 // A rustler the game places where no distance can be measured (a position that is no number) is
 // not known to be near the player: he is let go at the next upkeep, not kept for good.
 TEST_F(HandBackTest, ARustlerAtNoMeasurableDistanceIsHandedBack) {
-  options.startGameTimeMs = 1000000;
-  LoadPlugin();
-  d().RunFrames(2);
   RaidOnTestHerd();
   sim::Character& lost = *d().world().Find(horses_[0]);  // the rider is where his horse is
   lost.pos.x = std::numeric_limits<float>::quiet_NaN();
@@ -158,9 +156,6 @@ TEST_F(HandBackTest, ARustlerAtNoMeasurableDistanceIsHandedBack) {
 // A rustler's horse that vanishes in the fight leaves its number behind; once the game gives that
 // number to a new cow, letting the rustler go must not hand the cow back with him.
 TEST_F(HandBackTest, ARustlersVanishedHorseIsForgottenBeforeItsNumberNamesAnotherCharacter) {
-  options.startGameTimeMs = 1000000;
-  LoadPlugin();
-  d().RunFrames(2);
   RaidOnTestHerd();
   d().Vanish(horses_[0]);
   d().RunFor(d().world().handleComesBackMs);
@@ -178,9 +173,6 @@ TEST_F(HandBackTest, ARustlersVanishedHorseIsForgottenBeforeItsNumberNamesAnothe
 // A rustler vanishes while the script waits a long while for a model, and the cow it was waiting
 // for takes his number: the upkeep after the wait lets his horse go, the cow stays in the herd.
 TEST_F(HandBackTest, ARustlersNumberGivenToACowDuringAModelWaitFreesHisHorse) {
-  options.startGameTimeMs = 1000000;
-  LoadPlugin();
-  d().RunFrames(2);
   RaidOnTestHerd();
   d().Vanish(rustlers_[0]);
   d().world().models[sim::HashName("A_C_COW")].loaded = false;  // the game has let the model go
