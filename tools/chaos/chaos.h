@@ -121,8 +121,4 @@ class Checks {
   std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look
 };
 
-// The heap in use less what the simulated world's records hold (characters, blips and prompts the
-// game keeps, whoever made them): the share of the plug-in, the hook and this program.
-std::size_t HeapBesideWorld(const sim::World& world);
-
 }  // namespace chaos

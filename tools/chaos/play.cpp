@@ -1,10 +1,8 @@
-// The play's bookkeeping: dice, tallies, the recent-actions record, picking a row, reloading, and
-// the heap figure beside the world's records.
+// The play's bookkeeping: dice, tallies, the recent-actions record, picking a row, and reloading.
 #include <cstddef>
 #include <cstdio>
 
 #include "chaos.h"
-#include "platform.h"
 
 namespace chaos {
 
@@ -78,6 +76,5 @@ void Reload(Play& play) {
   ++play.reloads;
 }
 
-std::size_t HeapBesideWorld(const sim::World& world) { return sim::HeapInUse() - world.HeldBytes(sim::AllocationCost); }
 
 }  // namespace chaos

@@ -150,7 +150,7 @@ HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
   checks.Compact();
   HeapMark m;
   m.worldBytes = play.d.world().HeldBytes(sim::AllocationCost);
-  m.bytes = chaos::HeapBesideWorld(play.d.world());
+  m.bytes = sim::HeapInUse() - m.worldBytes;
   m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
   m.taken = true;
   return m;
