@@ -58,7 +58,7 @@ std::string Num(double v) {
 uint32_t HashName(const char* name) { return JenkinsHash(name); }
 
 Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(options))) {
-  world().junkHighBits = options.junkHighBits;
+  world().SetJunkHighBits(options.junkHighBits);
   pluginPath_ = options.pluginPath;
   if (pluginPath_.empty()) {
     const char* env = std::getenv("DROVER_PLUGIN");

@@ -156,8 +156,8 @@ class SIM_API Driver {
   // A directory of that name in the working directory: opening the file for writing fails.
   bool BlockFile(const std::string& name);
   bool UnblockFile(const std::string& name);  // removes that directory again
-  void SetJunkHighBits(bool on) { world().junkHighBits = on; }
-  void SetCallLog(bool on) { world().logCalls = on; }
+  void SetJunkHighBits(bool on) { world().SetJunkHighBits(on); }
+  void SetCallLog(bool on) { world().SetLogCalls(on); }
   void SetWaitLog(bool on) { world().logWaits = on; }  // scriptWait in the call log too
 
   // Reading back.

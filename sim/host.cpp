@@ -21,25 +21,29 @@ namespace {
 Host* CurrentHost = nullptr;
 
 const std::size_t ScriptStackBytes = 4u << 20;
-const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
 // What an empty line of the signature cache holds: a row whose argument count no call has.
-const NativeSignature NoSignature = {nullptr, -1, 0, 0};
+const NativeSignature NoSignature = {0, nullptr, nullptr, -1, 0, 0, 0};
 
 // The native call being built and the script fibre's state, kept where the hook's functions reach
 // them without a pointer. One host exists at a time; with none, no call is open and no script
 // runs, so every call goes to the paths that report it, and those find no host and abort.
 struct HookState {
-  static const int MaxArgs = 32;
+  static const unsigned MaxArgs = 32;
   // Arguments may be pushed while argc is below argLimit: the room in args while a call is open,
   // 0 while none is.
-  int argLimit = 0;
-  int argc = 0;
-  uint32_t highArgs = 0;  // bit i: argument i has a high half that is not zero
-  bool onFibre = false;   // the script fibre is running
-  bool timing = false;    // the host's meter.timing when the script was last resumed: the hook times calls by it
+  unsigned argc = 0;
+  unsigned argLimit = 0;
+  // nativeInit's own test beside argLimit: 0 while the script fibre runs with nothing to do
+  // around its calls; otherwise a call is opened the long way.
+  unsigned notReady = 1;
   // Native calls the script may still make before it must wait; counted on the fibre only (the
   // host's count is put back whenever the fibre is resumed).
   int callsLeft = Host::MaxCallsWithoutWait;
+  // Every argument of the open call ORed together: whether any has a high half is one test.
+  uint64_t argsOred = 0;
+  bool onFibre = false;   // the script fibre is running
+  bool timing = false;    // the host's meter.timing when the script was last resumed: the hook times calls by it
+  uint64_t watch = 0;     // TimedCall while timing, for the test against a row's lateMask
   // The open call's native; while none is open, a hash no native has and no cache line holds, so
   // a call made then never finds a row in the cache.
   static constexpr uint64_t NoHash = 1;
@@ -50,18 +54,26 @@ struct HookState {
   // The natives a frame calls are few: each is found in the table once, then in its cache line,
   // chosen by the hash's top bits (which differ for every native the mode calls).
   static const int CacheBits = 10;
-  struct CacheLine {
-    uint64_t hash;
-    const NativeSignature* sig;  // never null: an empty line holds a row no call matches
-  };
-  CacheLine cache[1u << CacheBits];
+  // Never null: an empty line holds a row no call matches.
+  const NativeSignature* cache[1u << CacheBits];
 
   bool CallOpen() const { return argLimit != 0; }
   void CloseCall() {
     argLimit = 0;
     hash = NoHash;
   }
-  CacheLine& LineOf(uint64_t h) { return cache[h >> (64 - CacheBits)]; }
+  void SetFibre(bool on) {
+    onFibre = on;
+    notReady = !on || timing;
+  }
+  const NativeSignature*& LineOf(uint64_t h) { return cache[h >> (64 - CacheBits)]; }
+  // Whether an argument that travels in the low 32 bits of its slot has anything in the high half.
+  bool NarrowArgHigh(const NativeSignature& sig) const {
+    for (uint32_t m = sig.narrowArgs; m != 0; m &= m - 1) {
+      if ((args[__builtin_ctz(m)] >> 32) != 0) return true;
+    }
+    return false;
+  }
 };
 
 HookState Hook;
@@ -78,14 +90,14 @@ Host& Need() {
 
 }  // namespace
 
-Host::Host(const HostOptions& options) : call_{nullptr, *this, world, Hook.args, 0, Hook.result} {
+Host::Host(const HostOptions& options) : call_{nullptr, *this, world, Hook.args, Hook.result} {
   if (CurrentHost != nullptr) {
     std::fprintf(stderr, "sim: only one host may exist at a time\n");
     std::abort();
   }
   CurrentHost = this;
   Hook = HookState();
-  for (HookState::CacheLine& line : Hook.cache) line = {0, &NoSignature};
+  for (const NativeSignature*& line : Hook.cache) line = &NoSignature;
   Hook.host = this;
   fibreCallsLeft_ = Hook.callsLeft;
   world.rngState = options.seed;
@@ -98,7 +110,7 @@ Host::~Host() {
   if (fibre_ != nullptr) FibreDestroy(fibre_);
   CurrentHost = nullptr;
   Hook.host = nullptr;
-  Hook.onFibre = false;
+  Hook.SetFibre(false);
   Hook.CloseCall();
 }
 
@@ -225,14 +237,14 @@ void Host::ScriptWait(uint32_t ms) {
               (n ? n->name : "unknown") + ")");
     Hook.CloseCall();
   }
-  if (world.logCalls && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
+  if (world.LogCalls() && world.logWaits) world.callLog.push_back({"scriptWait", {ms}});
   Hook.callsLeft = MaxCallsWithoutWait;
   waitFrame_ = world.frame;
   waitTick_ = world.tickMs;
   waitMs_ = ms;
-  Hook.onFibre = false;
+  Hook.SetFibre(false);
   FibreSuspend(fibre_);
-  Hook.onFibre = true;
+  Hook.SetFibre(true);
 }
 
 bool Host::StartFibreIfDue() {
@@ -244,14 +256,15 @@ bool Host::StartFibreIfDue() {
   }
   if (fibre_ == nullptr || FibreFinished(fibre_)) return false;
   if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
-  Hook.onFibre = true;
-  Hook.callsLeft = fibreCallsLeft_;
   Hook.timing = meter.timing;
+  Hook.watch = meter.timing ? TimedCall : 0;
+  Hook.SetFibre(true);
+  Hook.callsLeft = fibreCallsLeft_;
   uint64_t started = meter.timing ? Ticks() : 0;
   FibreResume(fibre_);
   if (meter.timing) meter.scriptTicks += Ticks() - started;
   fibreCallsLeft_ = Hook.callsLeft;
-  Hook.onFibre = false;
+  Hook.SetFibre(false);
   if (Hook.CallOpen()) {
     Violation("the script returned with a native call half built");
     Hook.CloseCall();
@@ -369,24 +382,24 @@ const char* Host::NotAGameString(uint64_t value, const char* user) {
 namespace {
 
 inline void OpenCall(uint64_t hash) {
-  Hook.argLimit = HookState::MaxArgs;
   Hook.argc = 0;
-  Hook.highArgs = 0;
+  Hook.argLimit = HookState::MaxArgs;
+  Hook.argsOred = 0;
   Hook.hash = hash;
 }
 
 }  // namespace
 
 inline void Host::NativeInit(uint64_t hash) {
-  if (!Hook.onFibre || Hook.CallOpen()) return Need().InitFault(hash);
+  if ((Hook.argLimit | Hook.notReady) != 0) return Need().SlowInit(hash);
   OpenCall(hash);
-  if (Hook.timing) Hook.host->NoteCallStart();  // a host runs the fibre
 }
 
 void Host::NoteCallStart() { callStartTicks_ = Ticks(); }
 void Host::NoteCallEnd() { meter.hookTicks += Ticks() - callStartTicks_; }
 
-void Host::InitFault(uint64_t hash) {
+// A call opened off the fibre, over another, or timed.
+void Host::SlowInit(uint64_t hash) {
   if (!Hook.onFibre) {
     const NativeInfo* n = FindNative(hash);
     Violation(std::string("native ") + (n ? n->name : "(unknown)") +
@@ -402,13 +415,13 @@ void Host::InitFault(uint64_t hash) {
 }
 
 inline void Host::NativePush(uint64_t slot) {
-  unsigned i = static_cast<unsigned>(Hook.argc);
-  if (static_cast<int>(i) >= Hook.argLimit) return Need().PushFault();  // no call open, or no room left
-  // Which arguments carry anything in their high half, checked against the native's 32-bit
-  // arguments when the call is made.
-  Hook.highArgs |= static_cast<uint32_t>((slot >> 32) != 0) << i;
+  unsigned i = Hook.argc;
+  if (i >= Hook.argLimit) return Need().PushFault();  // no call open, or no room left
+  // Whether any argument carries anything in its high half; if one does, the native's 32-bit
+  // arguments are looked at when the call is made.
+  Hook.argsOred |= slot;
   Hook.args[i] = slot;
-  Hook.argc = static_cast<int>(i + 1);
+  Hook.argc = i + 1;
 }
 
 void Host::PushFault() {
@@ -416,29 +429,25 @@ void Host::PushFault() {
 }
 
 inline uint64_t* Host::NativeCall() {
-  const HookState::CacheLine& line = Hook.LineOf(Hook.hash);
-  const NativeSignature* sig = line.sig;
-  if (line.hash != Hook.hash || Hook.argc != sig->argc) return Need().SlowCall();  // or no call open
+  const NativeSignature* sig = Hook.LineOf(Hook.hash);
+  if (sig->hash != Hook.hash || static_cast<int>(Hook.argc) != sig->argc) return Need().SlowCall();  // or no call open
   Host& h = *Hook.host;  // set while a call is open
+  const World& w = h.world;
   ++h.meter.nativeCalls;
-  uint64_t fill = h.world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  uint64_t fill = w.ResultFill();
   uint64_t* r = Hook.result;
   r[0] = r[1] = r[2] = r[3] = r[4] = r[5] = r[6] = r[7] = fill;
   Hook.CloseCall();
   // Anything to report or to do besides the handler goes the long way, which makes the same checks
   // again in order. A handler leaves the call log, the replaced results and the timing as they
   // were, so whether any is wanted is known before it runs.
-  const World& w = h.world;
-  if (--Hook.callsLeft < 1 || (Hook.highArgs & sig->narrowArgs) != 0 ||
-      (sig->characterArgs != 0 && !w.deletedByScript.empty()) || w.logCalls || !w.nextResultSlots.empty() ||
-      Hook.timing) {
+  if (--Hook.callsLeft < 1 || ((Hook.watch | w.CallWatch()) & sig->lateMask) != 0 ||
+      ((Hook.argsOred >> 32) != 0 && Hook.NarrowArgHigh(*sig))) {
     h.CheckedCall(sig);
     return Hook.result;
   }
-  sim::NativeCall& call = h.call_;
-  call.info = sig->info;
-  call.argc = Hook.argc;
-  call.info->handler(call);
+  h.call_.info = sig->info;
+  sig->handler(h.call_);
   return Hook.result;
 }
 
@@ -448,13 +457,13 @@ void Host::CheckedCall(const NativeSignature* sig) {
   // Off the fibre the count means nothing (the script's is put back when the fibre resumes).
   if (Hook.callsLeft <= 0 && Hook.onFibre) WaitlessFault();
   // 32-bit values travel zero-extended: anything in a high half is a packing fault.
-  if ((Hook.highArgs & sig->narrowArgs) != 0) HighHalfFault(*sig);
-  if (sig->characterArgs != 0 && !world.deletedByScript.empty()) DeletedCharacterCheck(*sig);
+  if (Hook.NarrowArgHigh(*sig)) HighHalfFault(*sig);
+  if (sig->characterArgs != 0 && !world.DeletedByScript().empty()) DeletedCharacterCheck(*sig);
   call_.info = sig->info;
-  call_.argc = Hook.argc;
-  if (world.logCalls) LogCall(*call_.info);
-  call_.info->handler(call_);
-  if (!world.nextResultSlots.empty()) ReplaceResult();
+  if (world.LogCalls()) LogCall(*call_.info);
+  sig->handler(call_);
+  std::vector<uint64_t> replaced = world.TakeNextResult();
+  for (std::size_t i = 0; i < replaced.size() && i < 8; ++i) Hook.result[i] = replaced[i];
   if (Hook.timing) NoteCallEnd();
 }
 
@@ -462,14 +471,14 @@ void Host::CheckedCall(const NativeSignature* sig) {
 // its results filled as any, then found in the table and made, or reported.
 uint64_t* Host::SlowCall() {
   ++meter.nativeCalls;
-  uint64_t fill = world.junkHighBits ? JunkHigh | 0xA5A5A5A5u : 0;
+  uint64_t fill = world.ResultFill();
   for (uint64_t& r : Hook.result) r = fill;
   const NativeSignature* sig = nullptr;
   if (Hook.CallOpen()) {
     sig = FindNativeSignature(Hook.hash);
-    if (sig != nullptr) Hook.LineOf(Hook.hash) = {Hook.hash, sig};
+    if (sig != nullptr) Hook.LineOf(Hook.hash) = sig;
   }
-  if (sig == nullptr || Hook.argc != sig->argc) {
+  if (sig == nullptr || static_cast<int>(Hook.argc) != sig->argc) {
     CallFault(sig);
     return Hook.result;
   }
@@ -482,9 +491,9 @@ uint64_t* Host::SlowCall() {
 // A character the plug-in deleted is dead to it: with the game's slots coming back, the number
 // may already be another's character.
 void Host::DeletedCharacterCheck(const NativeSignature& sig) {
-  for (int i = 0; i < Hook.argc; ++i) {
+  for (unsigned i = 0; i < Hook.argc; ++i) {
     uint32_t handle = static_cast<uint32_t>(Hook.args[i]);
-    if (((sig.characterArgs >> i) & 1u) == 0 || world.deletedByScript.count(handle) == 0) continue;
+    if (((sig.characterArgs >> i) & 1u) == 0 || world.DeletedByScript().count(handle) == 0) continue;
     Violation(std::string(sig.info->name) + " on character " + std::to_string(handle) +
               ", which the plug-in itself deleted");
   }
@@ -497,11 +506,6 @@ void Host::WaitlessFault() {
 
 void Host::LogCall(const NativeInfo& n) {
   world.callLog.push_back({n.name, std::vector<uint64_t>(Hook.args, Hook.args + Hook.argc)});
-}
-
-void Host::ReplaceResult() {
-  for (std::size_t i = 0; i < world.nextResultSlots.size() && i < 8; ++i) Hook.result[i] = world.nextResultSlots[i];
-  world.nextResultSlots.clear();
 }
 
 void Host::CallFault(const NativeSignature* sig) {
@@ -518,12 +522,13 @@ void Host::CallFault(const NativeSignature* sig) {
     return;
   }
   char buf[120];
-  std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", sig->info->name, Hook.argc, sig->argc);
+  std::snprintf(buf, sizeof buf, "%s called with %d arguments, takes %d", sig->info->name,
+                static_cast<int>(Hook.argc), sig->argc);
   Violation(buf);
 }
 
 void Host::HighHalfFault(const NativeSignature& sig) {
-  for (int i = 0; i < Hook.argc; ++i) {
+  for (unsigned i = 0; i < Hook.argc; ++i) {
     if (((sig.narrowArgs >> i) & 1u) == 0 || (Hook.args[i] >> 32) == 0) continue;
     char buf[140];
     std::snprintf(buf, sizeof buf, "%s argument %d is 0x%016llX: high half not zero", sig.info->name, i,

@@ -24,6 +24,25 @@ struct Fibre;
 
 namespace sim {
 
+// A list filled again every frame: an append is a store and a count, and the list grows out of
+// line, keeping its room from frame to frame.
+template <class T>
+class FrameList {
+ public:
+  void push_back(const T& v) {
+    if (size_ == items_.size()) Grow();
+    items_[size_++] = v;
+  }
+  std::size_t size() const { return size_; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  void clear() { size_ = 0; }
+
+ private:
+  SIM_COLD void Grow() { items_.resize(items_.empty() ? 16 : 2 * items_.size()); }
+  std::vector<T> items_;
+  std::size_t size_ = 0;
+};
+
 typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
                            int32_t isWithAlt, int32_t wasDownBefore, int32_t isUpNow);
 
@@ -102,14 +121,14 @@ class SIM_API Host {
   static constexpr uint64_t GameStringTag = 0x4753000000000000ull;  // in the top 16 bits, the serial below
   uint64_t MakeGameString(const char* text) {
     uint64_t value = GameStringTag | (gameStringBase_ + gameStrings_.size());
-    gameStrings_.emplace_back(value, text);
+    gameStrings_.push_back(text);
     return value;
   }
   const char* ResolveGameString(uint64_t value, const char* user) {
     // A serial below this frame's first wraps round to far above its last.
     uint64_t i = (value & 0x0000FFFFFFFFFFFFull) - gameStringBase_;
     if ((value & 0xFFFF000000000000ull) != GameStringTag || i >= gameStrings_.size()) return NotAGameString(value, user);
-    return gameStrings_[i].second;
+    return gameStrings_[i];
   }
 
   // Text state and texts drawn during the current frame's script run.
@@ -120,7 +139,7 @@ class SIM_API Host {
   };
   float textScale = 1.0f;
   int32_t textColour[4] = {255, 255, 255, 255};
-  std::vector<PendingText> pendingTexts;
+  FrameList<PendingText> pendingTexts;
   // Figures for the benchmarks: native calls made and, while timing is on, clock ticks (Ticks)
   // spent in the script's runs and inside the hook's handling of native calls; the plug-in's own
   // share is the first less the second. Timing is switched on or off for the script's next run.
@@ -137,7 +156,7 @@ class SIM_API Host {
 
  private:
   SIM_COLD const char* NotAGameString(uint64_t value, const char* user);  // reports; nullptr
-  SIM_COLD void InitFault(uint64_t hash);  // reports, then opens the call as nativeInit does
+  SIM_COLD void SlowInit(uint64_t hash);  // reports what is amiss, then opens the call as nativeInit does
   SIM_COLD void NoteCallStart();
   SIM_COLD void NoteCallEnd();
   SIM_COLD void PushFault();
@@ -148,7 +167,6 @@ class SIM_API Host {
   SIM_COLD void DeletedCharacterCheck(const NativeSignature& sig);
   SIM_COLD void WaitlessFault();  // the script went MaxCallsWithoutWait calls without a wait
   SIM_COLD void LogCall(const NativeInfo& n);
-  SIM_COLD void ReplaceResult();
   static void FibreMain(void* self);
   bool StartFibreIfDue();  // true when the script ran this frame
   void DrawFrame(bool scriptRan);
@@ -175,7 +193,7 @@ class SIM_API Host {
   uint64_t callStartTicks_ = 0;
   sim::NativeCall call_;  // handed to every handler
 
-  std::vector<std::pair<uint64_t, const char*>> gameStrings_;
+  FrameList<const char*> gameStrings_;  // this frame's, by serial from gameStringBase_
   uint64_t gameStringBase_ = 0;
   uint64_t textsVersion_ = 0;
 };

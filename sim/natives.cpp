@@ -14,8 +14,6 @@ namespace sim {
 
 namespace {
 
-const uint64_t JunkHigh = 0xDEADBEEF00000000ull;
-
 uint32_t FloatBits(float f) {
   uint32_t b;
   std::memcpy(&b, &f, sizeof b);
@@ -33,13 +31,13 @@ inline float NativeCall::F32(int i) const {
 }
 
 inline void NativeCall::ReturnU32(uint32_t v) {
-  result[0] = (world.junkHighBits ? JunkHigh : 0) | v;
+  result[0] = world.JunkHighHalf() | v;
 }
 
 inline void NativeCall::ReturnFloat(float v) { ReturnU32(FloatBits(v)); }
 
 inline void NativeCall::ReturnVec3(float x, float y, float z) {
-  uint64_t high = world.junkHighBits ? JunkHigh : 0;
+  uint64_t high = world.JunkHighHalf();
   result[0] = high | FloatBits(x);
   result[1] = high | FloatBits(y);
   result[2] = high | FloatBits(z);
@@ -253,7 +251,7 @@ void DeleteEntity(NativeCall& c) {
     return Fail(c, "handle " + std::to_string(*p) + " is not a character the script owns");
   }
   c.world.deletedLog.push_back(ch->handle);
-  c.world.deletedByScript.insert(ch->handle);
+  c.world.NoteDeletedByScript(ch->handle);
   c.world.NoteGone(ch->handle);
   ch->exists = false;
   ch->ownedByScript = false;
@@ -487,7 +485,7 @@ void PlayerAimTarget(NativeCall& c) {
   }
   bool has = c.world.playerAiming && c.world.playerAimTarget != 0;
   if (has) {  // the game writes a whole 64-bit slot, the handle in its low half
-    uint64_t slot = (c.world.junkHighBits ? JunkHigh : 0) | c.world.playerAimTarget;
+    uint64_t slot = c.world.JunkHighHalf() | c.world.playerAimTarget;
     std::memcpy(out, &slot, sizeof slot);
   }
   c.ReturnBool(has);
@@ -647,12 +645,15 @@ struct NativeIndex {
       std::size_t i = Home(n.hash);
       while (slots[i].info != nullptr) i = (i + 1) & (Size - 1);
       NativeSignature& s = slots[i];
+      s.hash = n.hash;
       s.info = &n;
+      s.handler = n.handler;
       for (s.argc = 0; n.args[s.argc] != '\0'; ++s.argc) {
         char kind = n.args[s.argc];
         if (kind == 'i' || kind == 'e' || kind == 'h' || kind == 'f') s.narrowArgs |= 1u << s.argc;
         if (kind == 'e') s.characterArgs |= 1u << s.argc;
       }
+      s.lateMask = World::WatchEveryCall | TimedCall | (s.characterArgs != 0 ? World::WatchCharacterArgs : 0);
     }
   }
 

@@ -22,7 +22,6 @@ struct NativeCall {
   Host& host;
   World& world;
   const uint64_t* args;
-  int argc;
   uint64_t* result;  // the result area: at least four slots
 
   int32_t I32(int i) const { return static_cast<int32_t>(static_cast<uint32_t>(args[i])); }
@@ -52,13 +51,21 @@ struct NativeInfo {
   int Argc() const;
 };
 
+// The hook's own watch beside the world's (World::CallWatch): the call is timed.
+constexpr uint64_t TimedCall = 1ull << 34;
+
 // The row of a hash with what the hook checks on every call: how many arguments it takes and
 // which travel in the low 32 bits of their slot (bit i for argument i).
 struct NativeSignature {
+  uint64_t hash;
   const NativeInfo* info;
+  NativeHandler handler;  // the row's, at hand
   int argc;
   uint32_t narrowArgs;
   uint32_t characterArgs;  // one bit per character-handle argument
+  // The watches that send a call of this native the long way: the world's that concern it
+  // (World::CallWatch) and the hook's own (a timed call).
+  uint64_t lateMask;
 };
 
 SIM_API const NativeInfo* FindNative(uint64_t hash);

@@ -122,7 +122,10 @@ Character* World::Indexed(uint32_t handle) {
   auto it = characters.find(handle);
   if (it == characters.end()) return nullptr;
   if (slot < MaxIndexed) {
-    if (slot >= characterIndex_.size()) characterIndex_.resize(slot + 1, nullptr);
+    if (slot >= characterIndex_.size()) {
+      characterIndex_.resize(slot + 1, nullptr);
+      characterSlots_ = static_cast<uint32_t>(characterIndex_.size());
+    }
     characterIndex_[slot] = &it->second;
   }
   return &it->second;
@@ -164,7 +167,10 @@ PromptState* World::IndexedPrompt(uint32_t handle) {
   auto it = prompts.find(handle);
   if (it == prompts.end()) return nullptr;
   if (handle >= FirstPrompt && slot < MaxIndexed) {
-    if (slot >= promptIndex_.size()) promptIndex_.resize(slot + 1, nullptr);
+    if (slot >= promptIndex_.size()) {
+      promptIndex_.resize(slot + 1, nullptr);
+      promptSlots_ = static_cast<uint32_t>(promptIndex_.size());
+    }
     promptIndex_[slot] = &it->second;
   }
   return &it->second;
@@ -180,7 +186,8 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
   if (old != recentlyGone.rend() && reuseGoneHandle.Fire()) {
     c.handle = old->first;
     recentlyGone.erase(std::next(old).base());
-    deletedByScript.erase(c.handle);
+    deletedByScript_.erase(c.handle);
+    UpdateCallWatch();
     inHandleOrder_.clear();  // a number from the middle: the list is made again in handle order
   } else {
     c.handle = nextHandle_;
@@ -281,6 +288,7 @@ void World::ForgetGone() {
   for (auto it = characters.begin(); it != characters.end();)
     it = it->second.exists ? std::next(it) : characters.erase(it);
   characterIndex_.clear();  // both are made again from the map as they are needed
+  characterSlots_ = 0;
   inHandleOrder_.clear();
   for (auto it = blips.begin(); it != blips.end();) it = it->second.exists ? std::next(it) : blips.erase(it);
 }
@@ -308,7 +316,7 @@ std::size_t NodeBytes(const Map& m, std::size_t (*cost)(std::size_t)) {
 
 std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
   std::size_t n = NodeBytes(characters, cost) + NodeBytes(blips, cost) + NodeBytes(prompts, cost) +
-                  NodeBytes(models, cost) + NodeBytes(names, cost) + NodeBytes(deletedByScript, cost);
+                  NodeBytes(models, cost) + NodeBytes(names, cost) + NodeBytes(deletedByScript_, cost);
   for (const auto& [handle, c] : characters)
     n += StringBytes(c.modelName, cost) + VectorBytes(c.equipment, cost) + VectorBytes(c.weapons, cost) +
          NodeBytes(c.combatAttributes, cost);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim_api.h"
@@ -235,10 +236,28 @@ struct SIM_API World {
   // script finds a model still loading, as when the player spends in the game meanwhile.
   bool cashChangePending = false;
   int32_t cashDuringModelLoad = 0;
-  bool junkHighBits = false;  // fill the unused high halves of result slots with junk
-  // When not empty, the next native call's result area gets exactly these slots instead of
-  // what its handler wrote (the handler still acts on the world).
-  std::vector<uint64_t> nextResultSlots;
+  // Fill the unused high halves of result slots with junk.
+  static constexpr uint64_t JunkHigh = 0xDEADBEEF00000000ull;
+  bool JunkHighBits() const { return junkHigh_ != 0; }
+  void SetJunkHighBits(bool on) {
+    junkHigh_ = on ? JunkHigh : 0;
+    resultFill_ = on ? JunkHigh | 0xA5A5A5A5u : 0;
+  }
+  uint64_t JunkHighHalf() const { return junkHigh_; }  // to be ORed into a 32-bit result's slot
+  uint64_t ResultFill() const { return resultFill_; }  // what a result slot holds before its native writes it
+  // The next native call's result area gets exactly these slots instead of what its handler
+  // wrote (the handler still acts on the world).
+  void ReplaceNextResult(std::vector<uint64_t> slots) {
+    nextResultSlots_ = std::move(slots);
+    UpdateCallWatch();
+  }
+  // The replaced slots of this call, once: empty when none were set.
+  std::vector<uint64_t> TakeNextResult() {
+    std::vector<uint64_t> slots = std::move(nextResultSlots_);
+    nextResultSlots_.clear();
+    UpdateCallWatch();
+    return slots;
+  }
   float paceOnFoot = 1.4f;    // m/s per unit of walk speed
   float paceHorse = 3.0f;
 
@@ -249,7 +268,12 @@ struct SIM_API World {
   Fault reuseGoneHandle;
   int64_t handleComesBackMs = 60000;
   std::vector<std::pair<uint32_t, int64_t>> recentlyGone;  // handle and game time gone, newest last
-  std::set<uint32_t> deletedByScript;   // handles DeleteEntity removed, until given out again
+  // Handles DeleteEntity removed, until given out again.
+  const std::set<uint32_t>& DeletedByScript() const { return deletedByScript_; }
+  void NoteDeletedByScript(uint32_t handle) {
+    deletedByScript_.insert(handle);
+    UpdateCallWatch();
+  }
   void NoteGone(uint32_t handle);
 
   // Faults on demand.
@@ -268,15 +292,25 @@ struct SIM_API World {
 
   // Optional call log. With logWaits also on, every scriptWait is logged as "scriptWait" with
   // its milliseconds, so the log can be cut into the script's passes.
-  bool logCalls = false;
+  bool LogCalls() const { return logCalls_; }
+  void SetLogCalls(bool on) {
+    logCalls_ = on;
+    UpdateCallWatch();
+  }
   bool logWaits = false;
   std::vector<CallRecord> callLog;
+
+  // What the hook must look at more closely on a native call, kept up to date by the setters
+  // above (the bits beside the hook's own, TimedCall).
+  static constexpr uint64_t WatchEveryCall = 1ull << 32;      // a call log, or results to replace
+  static constexpr uint64_t WatchCharacterArgs = 1ull << 33;  // characters the script deleted
+  uint64_t CallWatch() const { return callWatch_; }
 
   // Lookups; nullptr when unknown. A handle asked for before is found in its index slot here;
   // the rest go to the maps.
   Character* Find(uint32_t handle) {
-    std::size_t slot = static_cast<uint32_t>(handle - FirstHandle);
-    if (slot < characterIndex_.size() && characterIndex_[slot] != nullptr) return characterIndex_[slot];
+    uint32_t slot = handle - FirstHandle;
+    if (slot < characterSlots_ && characterIndex_[slot] != nullptr) return characterIndex_[slot];
     return Indexed(handle);
   }
   const Character* Find(uint32_t handle) const { return const_cast<World*>(this)->Find(handle); }
@@ -286,8 +320,8 @@ struct SIM_API World {
   }
   Character& Player();
   PromptState* FindPrompt(uint32_t handle) {  // a prompt asked for before is in its index slot
-    std::size_t slot = static_cast<uint32_t>(handle - FirstPrompt);
-    if (slot < promptIndex_.size() && promptIndex_[slot] != nullptr) return promptIndex_[slot];
+    uint32_t slot = handle - FirstPrompt;
+    if (slot < promptSlots_ && promptIndex_[slot] != nullptr) return promptIndex_[slot];
     return IndexedPrompt(handle);
   }
 
@@ -368,6 +402,7 @@ struct SIM_API World {
   // taken out of their maps, so the pointers stay good.
   std::vector<Character*> characterIndex_;
   std::vector<PromptState*> promptIndex_;
+  uint32_t characterSlots_ = 0, promptSlots_ = 0;  // the two indexes' sizes, for the lookups' one test
   static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
   PromptState* IndexedPrompt(uint32_t handle);
@@ -375,6 +410,16 @@ struct SIM_API World {
   mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
   mutable std::vector<Character*> cowsInHandleOrder_;  // kept with it
   std::vector<PromptState*> promptsInOrder_;
+
+  void UpdateCallWatch() {
+    callWatch_ = (logCalls_ || !nextResultSlots_.empty() ? WatchEveryCall : 0) |
+                 (deletedByScript_.empty() ? 0 : WatchCharacterArgs);
+  }
+  uint64_t junkHigh_ = 0, resultFill_ = 0;
+  std::vector<uint64_t> nextResultSlots_;
+  std::set<uint32_t> deletedByScript_;
+  bool logCalls_ = false;
+  uint64_t callWatch_ = 0;
 
   uint32_t nextHandle_ = FirstHandle;
   uint32_t nextBlip_ = 0x10;

@@ -56,7 +56,7 @@ TEST_F(InvokerTest, BoolResultIsAnyNonzeroLowHalfWhateverTheHighHalf) {
   };
   for (const Case& c : cases) {
     bool got = !c.expected;
-    driver().world().nextResultSlots = {c.slot};
+    driver().world().ReplaceNextResult({c.slot});
     driver().RunScript([&] { got = EntityExists(driver().Player()); }, 10);
     EXPECT_EQ(got, c.expected) << std::hex << c.slot;
   }
@@ -89,9 +89,9 @@ TEST_F(InvokerTest, ResultsAreReadFromLowHalvesWithJunkAbove) {
 }
 
 TEST_F(InvokerTest, Vec3ComesFromThreeSeparateSlots) {
-  driver().world().nextResultSlots = {0xAAAAAAAA00000000ull | Bits(1.5f),
+  driver().world().ReplaceNextResult({0xAAAAAAAA00000000ull | Bits(1.5f),
                                       0xBBBBBBBB00000000ull | Bits(-2.25f),
-                                      0xCCCCCCCC00000000ull | Bits(3.0f)};
+                                      0xCCCCCCCC00000000ull | Bits(3.0f)});
   Vec3 p{};
   driver().RunScript([&] { p = EntityPosition(driver().Player(), 0, 0); }, 10);
   EXPECT_EQ(p.x, 1.5f);
