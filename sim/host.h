@@ -15,11 +15,14 @@
 
 struct Fibre;
 
-// Marks the reporting paths of the hook's per-call checks, so the checks stay small.
+// Marks the reporting paths of the hook's per-call checks, so the checks stay small, and the one
+// per-call path that must be taken whole into its exported function.
 #if defined(__GNUC__)
 #define SIM_COLD __attribute__((noinline, cold))
+#define SIM_ALWAYS_INLINE __attribute__((always_inline))
 #else
 #define SIM_COLD
+#define SIM_ALWAYS_INLINE
 #endif
 
 namespace sim {
@@ -30,7 +33,7 @@ template <class T>
 class FrameList {
  public:
   void push_back(const T& v) {
-    if (size_ == items_.size()) Grow();
+    if (size_ == room_) Grow();
     items_[size_++] = v;
   }
   std::size_t size() const { return size_; }
@@ -38,9 +41,12 @@ class FrameList {
   void clear() { size_ = 0; }
 
  private:
-  SIM_COLD void Grow() { items_.resize(items_.empty() ? 16 : 2 * items_.size()); }
+  SIM_COLD void Grow() {
+    items_.resize(items_.empty() ? 16 : 2 * items_.size());
+    room_ = items_.size();
+  }
   std::vector<T> items_;
-  std::size_t size_ = 0;
+  std::size_t size_ = 0, room_ = 0;
 };
 
 typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
@@ -81,7 +87,7 @@ class SIM_API Host {
   // reach the call without going through it. With no host, they report and abort.
   static void NativeInit(uint64_t hash);
   static void NativePush(uint64_t slot);
-  static uint64_t* NativeCall();
+  SIM_ALWAYS_INLINE static uint64_t* NativeCall();
 
   // Frame loop.
   void RunFrame();

@@ -67,14 +67,14 @@ void ExpectSwitch(NativeCall& c, int i) {
   if (c.args[i] > 1) ReportSwitch(c, i);
 }
 
-Character* Ped(NativeCall& c, int i) {
+inline Character* Ped(NativeCall& c, int i) {
   Character* ch = c.world.Find(c.U32(i));
   return ch != nullptr && ch->exists ? ch : nullptr;
 }
 
 SIM_COLD void ReportPrompt(NativeCall& c, int i) { Fail(c, "unknown prompt handle " + std::to_string(c.U32(i))); }
 
-PromptState* PromptArg(NativeCall& c, int i) {
+inline PromptState* PromptArg(NativeCall& c, int i) {
   PromptState* p = c.world.FindPrompt(c.U32(i));
   if (p == nullptr) ReportPrompt(c, i);
   return p;
