@@ -102,7 +102,20 @@ void HashOfName(NativeCall& c) {
   c.ReturnU32(h);
 }
 
-void EntityExists(NativeCall& c) { c.ReturnBool(c.world.Exists(c.U32(0))); }
+// A query of the character in argument 0, asked many times a frame: a character in the world's
+// index is answered inline, any other after the world's whole lookup, out of line.
+template <void (*Answer)(NativeCall&, const Character*)>
+SIM_COLD void AnswerLookedUp(NativeCall& c) {
+  Answer(c, c.world.Find(c.U32(0)));
+}
+template <void (*Answer)(NativeCall&, const Character*)>
+void CharacterQuery(NativeCall& c) {
+  const Character* ch = c.world.FindIndexed(c.U32(0));
+  if (ch == nullptr) return AnswerLookedUp<Answer>(c);
+  Answer(c, ch);
+}
+
+void EntityExists(NativeCall& c, const Character* ch) { c.ReturnBool(ch != nullptr && ch->exists); }
 
 void GameTimer(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.gameTimeMs)); }
 
@@ -142,8 +155,7 @@ void ReleaseModel(NativeCall& c) {
 }
 
 // A handle that no longer resolves counts as dead.
-void EntityIsDead(NativeCall& c) {
-  const Character* ch = c.world.Find(c.U32(0));
+void EntityIsDead(NativeCall& c, const Character* ch) {
   c.ReturnBool(ch == nullptr || !ch->exists || !ch->alive);
 }
 
@@ -560,13 +572,13 @@ const ResultKind H = ResultKind::Handle;
 
 const NativeInfo Table[] = {
     {0xFD340785ADF8CFB7ull, "HashOfName", "p", H, HashOfName},
-    {0xD42BD6EB2E0F1677ull, "EntityExists", "e", B, EntityExists},
+    {0xD42BD6EB2E0F1677ull, "EntityExists", "e", B, CharacterQuery<EntityExists>},
     {0x4F67E8ECA7D3F667ull, "GameTimer", "", I, GameTimer},
     {0xD53343AA4FB7DD28ull, "RandomIntInRange", "ii", I, RandomIntInRange},
     {0x1283B8B89DD5D1B6ull, "ModelIsLoaded", "h", B, ModelIsLoaded},
     {0xFA28FE3A6246FC30ull, "RequestModel", "hi", N, RequestModel},
     {0x4AD96EF928BD4F9Aull, "ReleaseModel", "h", N, ReleaseModel},
-    {0x7D5B1F88E7504BBAull, "EntityIsDead", "e", B, EntityIsDead},
+    {0x7D5B1F88E7504BBAull, "EntityIsDead", "e", B, CharacterQuery<EntityIsDead>},
     {0xA86D5F069399F44Dull, "EntityPosition", "eii", ResultKind::Vec3, EntityPosition},
     {0xC230DD956E2F5507ull, "EntityHeading", "e", ResultKind::Float, EntityHeading},
     {0x096275889B8E0EE0ull, "PlayerCharacter", "", H, PlayerCharacter},

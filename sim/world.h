@@ -309,9 +309,14 @@ struct SIM_API World {
   // Lookups; nullptr when unknown. A handle asked for before is found in its index slot here;
   // the rest go to the maps.
   Character* Find(uint32_t handle) {
+    Character* c = FindIndexed(handle);
+    return c != nullptr ? c : Indexed(handle);
+  }
+  // The index slot's answer alone: nullptr also for a handle not asked for before, which Find
+  // looks further for.
+  Character* FindIndexed(uint32_t handle) const {
     uint32_t slot = handle - FirstHandle;
-    if (slot < characterSlots_ && characterIndex_[slot] != nullptr) return characterIndex_[slot];
-    return Indexed(handle);
+    return slot < characterSlots_ ? characterIndex_[slot] : nullptr;
   }
   const Character* Find(uint32_t handle) const { return const_cast<World*>(this)->Find(handle); }
   bool Exists(uint32_t handle) const {
