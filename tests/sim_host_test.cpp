@@ -110,6 +110,16 @@ TEST_F(HostTest, BrokenCallingRulesAreViolations) {
          nativeCall();
        },
        "RandomIntInRange argument 0 is 0xFFFFFFFFFFFFFFFF: high half not zero"},
+      {"high half beside a game string's",
+       [] {
+         GameString g = MakeVarString("text");
+         nativeInit(NativeHash::DrawScreenText);
+         nativePush64(g);
+         nativePush64(0x0000000100000000ull);
+         nativePush64(0);
+         nativeCall();
+       },
+       "DrawScreenText argument 1 is 0x0000000100000000: high half not zero"},
       {"wrong constant", [] { NativeInvoker::Invoke<void>(NativeHash::ClearTasks, 5, 1, 0); },
        "ClearTasks: argument 2 is 0x0000000000000000, expected 0x0000000000000001"},
       {"call built across a wait",
