@@ -113,6 +113,7 @@ TEST_F(HostTest, BrokenCallingRulesAreViolations) {
       {"high half beside a game string's",
        [] {
          GameString g = MakeVarString("text");
+         DrawScreenText(g, 0.5f, 0.5f);  // a good call first, so the native is known to the hook
          nativeInit(NativeHash::DrawScreenText);
          nativePush64(g);
          nativePush64(0x0000000100000000ull);
