@@ -200,6 +200,10 @@ bool Run::Expect(const sim::Driver& d, bool holds, const std::string& what) {
   return holds;
 }
 
+bool Run::Expect(const sim::Driver& d, bool holds, const char* what) {
+  return holds || Expect(d, holds, std::string(what));
+}
+
 const Scenario* FindScenario(const std::string& name) {
   for (const Scenario& s : Catalogue())
     if (name == s.name) return &s;
@@ -277,8 +281,6 @@ std::string Money(int32_t cents) {
                 static_cast<long long>(magnitude % 100));
   return text;
 }
-
-bool TimeLeft(const sim::Driver& d, const Run& run) { return run.deadlineMs == 0 || d.GameTime() < run.deadlineMs; }
 
 void RunFor(sim::Driver& d, Run& run, int64_t gameMs) {
   int64_t end = d.GameTime() + gameMs;
@@ -359,31 +361,27 @@ HerdView LookAtHerd(const sim::Driver& d) {
 }
 
 void LookAtHerd(const sim::Driver& d, HerdView& h) {
-  h.count = 0;
-  h.centre = sim::Pos();
-  h.cows.clear();
   const sim::World& w = d.world();
   const std::vector<sim::Character*>& all = w.CowsInHandleOrder();  // every frame of a drive
-  h.cows.reserve(all.size());
+  h.cows.clear();  // keeps its room from the frame before
+  int count = 0;
+  sim::Pos sum;  // kept apart from the view while adding up, so the sums stay out of memory
   for (const sim::Character* cow : all) {
     if (!cow->exists || !cow->alive || w.RoleOf(*cow) != sim::Role::Cow) continue;
     sim::Pos q = w.PositionOf(*cow);
-    ++h.count;
-    h.centre.x += q.x;
-    h.centre.y += q.y;
-    h.centre.z += q.z;
-    h.cows.push_back({q.x, q.y, q.z});
+    ++count;
+    sum.x += q.x;
+    sum.y += q.y;
+    sum.z += q.z;
+    h.cows.push_back(q);
   }
-  if (h.count > 0) {
-    h.centre.x /= static_cast<float>(h.count);
-    h.centre.y /= static_cast<float>(h.count);
-    h.centre.z /= static_cast<float>(h.count);
+  if (count > 0) {
+    sum.x /= static_cast<float>(count);
+    sum.y /= static_cast<float>(count);
+    sum.z /= static_cast<float>(count);
   }
-}
-
-float PlanarDistance(float ax, float ay, float bx, float by) {
-  float dx = ax - bx, dy = ay - by;
-  return std::sqrt(dx * dx + dy * dy);
+  h.count = count;
+  h.centre = sum;
 }
 
 }  // namespace scenarios
