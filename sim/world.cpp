@@ -343,8 +343,7 @@ std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
   for (const auto& [handle, p] : prompts) n += StringBytes(p.label, cost);
   for (const auto& [hash, name] : names) n += StringBytes(name, cost);
   return n + VectorBytes(characterIndex_, cost) + VectorBytes(promptIndex_, cost) + VectorBytes(inHandleOrder_, cost) +
-         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(tasked_, cost) +
-         VectorBytes(riding_, cost) + VectorBytes(handedBack_, cost) + VectorBytes(mayBeBusy_, cost) +
+         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(riding_, cost) + VectorBytes(handedBack_, cost) + VectorBytes(mayBeBusy_, cost) +
          VectorBytes(modelsInOrder_, cost) + VectorBytes(recentlyGone, cost);
 }
 
@@ -397,22 +396,17 @@ void World::Step(float dt) {
     }
   }
 
-  // The passes below act only on characters with a task, a mount or handed back to the game: one
-  // look at each that may have any finds them, in handle order. Nothing the passes do gives or
-  // takes any of the three.
-  tasked_.clear();
+  // The passes act only on characters with a task, a mount or handed back to the game, in handle
+  // order. Tasks move characters (a rider's task moves its mount); riders then follow their
+  // mounts. The first pass, over every character that may have any of the three, notes those
+  // riding and those handed back for the others: nothing the passes do gives or takes any of them.
   riding_.clear();
   handedBack_.clear();
-  for (Character* c : MayBeBusy()) {
-    if (c->task.kind != TaskKind::None) tasked_.push_back(c);
-    if (c->mount != 0) riding_.push_back(c);
-    if (c->releasedAtMs >= 0) handedBack_.push_back(c);
-  }
-
-  // Tasks move characters (a rider's task moves its mount); riders then follow their mounts.
-  for (Character* each : tasked_) {
+  for (Character* each : MayBeBusy()) {
     Character& c = *each;
-    if (!c.exists || !c.alive || c.isPlayer) continue;
+    if (c.mount != 0) riding_.push_back(&c);
+    if (c.releasedAtMs >= 0) handedBack_.push_back(&c);
+    if (c.task.kind == TaskKind::None || !c.exists || !c.alive || c.isPlayer) continue;
     Character* mover = &c;
     if (c.mount != 0) {
       Character* m = Find(c.mount);

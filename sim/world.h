@@ -373,9 +373,9 @@ struct SIM_API World {
   void AddAmbientPopulation();
   // Removes characters handed back, as the game does: those in `handedBack`, all the ones that were.
   void ManagePopulation(const std::vector<Character*>& handedBack);
-  // Step's lists of this frame, each in handle order: the characters with a task, those riding a
-  // mount, those handed back to the game.
-  std::vector<Character*> tasked_, riding_, handedBack_;
+  // Step's lists of this frame, each in handle order: the characters riding a mount, and those
+  // handed back to the game.
+  std::vector<Character*> riding_, handedBack_;
   // The characters that can have a task, a mount or a release, in handle order: all but those of
   // the world's own population whose handles were never asked for. Every way to give a character
   // any of the three goes through its handle (natives, the driver, tests), and the world's own
