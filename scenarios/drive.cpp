@@ -109,7 +109,7 @@ bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisi
     }
     if (left < StopWithin) return Complete(d, run, "Stop Herd");
     const char* wanted = left > SlowDownWithin ? cruisingPace : "Walk Herd";
-    if (std::strcmp(wanted, pace) != 0) {
+    if (wanted != pace && std::strcmp(wanted, pace) != 0) {  // most frames: the very text asked for last
       if (!Complete(d, run, wanted)) return false;
       pace = wanted;
       continue;

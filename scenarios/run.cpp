@@ -112,15 +112,17 @@ void WatchStatus(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
 }
 
 void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
-  std::string line;
   // The status line and the overlay are read from the screen's texts: while the screen shows the
   // same texts as when they were last read, they hold nothing new.
   bool textsChanged = !w.seenTexts || d.TextsVersion() != w.textsVersion;
+  bool cashChanged = !w.seenCash || d.Cash() != w.cash;
+  if (!textsChanged && !cashChanged && w.notifications == d.Notifications().size()) return;  // most frames
+  std::string line;
   w.seenTexts = true;
   w.textsVersion = d.TextsVersion();
   if (textsChanged) WatchStatus(d, w, run, line);
 
-  if (!w.seenCash || d.Cash() != w.cash) {
+  if (cashChanged) {
     int32_t delta = d.Cash() - w.cash;
     std::string change = w.seenCash ? std::string(" (") + (delta > 0 ? "+" : "") + Money(delta) + ")" : "";
     Join(line, "money " + Money(d.Cash()) + change);
