@@ -245,9 +245,10 @@ float World::GroundHeight(float x, float y) const {
   static_assert(sizeof GroundPoints / sizeof GroundPoints[0] == 4, "four points");
 #if defined(__SSE2__) || defined(_M_X64)
   // Two points at a time, and the two sums side by side.
-  alignas(16) static constexpr float px[4] = {GroundPoints[0].x, GroundPoints[1].x, GroundPoints[2].x, GroundPoints[3].x};
-  alignas(16) static constexpr float py[4] = {GroundPoints[0].y, GroundPoints[1].y, GroundPoints[2].y, GroundPoints[3].y};
-  alignas(16) static constexpr double pz[4] = {GroundPoints[0].z, GroundPoints[1].z, GroundPoints[2].z, GroundPoints[3].z};
+  constexpr const Camp* g = GroundPoints;
+  alignas(16) static constexpr float px[4] = {g[0].x, g[1].x, g[2].x, g[3].x};
+  alignas(16) static constexpr float py[4] = {g[0].y, g[1].y, g[2].y, g[3].y};
+  alignas(16) static constexpr double pz[4] = {g[0].z, g[1].z, g[2].z, g[3].z};
   const __m128d one = _mm_set1_pd(1.0), z01 = _mm_load_pd(pz), z23 = _mm_load_pd(pz + 2);
   __m128 dx = _mm_sub_ps(_mm_set1_ps(x), _mm_load_ps(px)), dy = _mm_sub_ps(_mm_set1_ps(y), _mm_load_ps(py));
   __m128d dx01 = _mm_cvtps_pd(dx), dx23 = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
@@ -343,8 +344,9 @@ std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
   for (const auto& [handle, p] : prompts) n += StringBytes(p.label, cost);
   for (const auto& [hash, name] : names) n += StringBytes(name, cost);
   return n + VectorBytes(characterIndex_, cost) + VectorBytes(promptIndex_, cost) + VectorBytes(inHandleOrder_, cost) +
-         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(riding_, cost) + VectorBytes(handedBack_, cost) + VectorBytes(mayBeBusy_, cost) +
-         VectorBytes(modelsInOrder_, cost) + VectorBytes(recentlyGone, cost);
+         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(riding_, cost) +
+         VectorBytes(handedBack_, cost) + VectorBytes(mayBeBusy_, cost) + VectorBytes(modelsInOrder_, cost) +
+         VectorBytes(recentlyGone, cost);
 }
 
 namespace {
