@@ -2,6 +2,7 @@
 // and sell it at a sale camp, the way a player does it.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,9 @@ void RiderGoal(const HerdView& h, const Point& camp, float& gx, float& gy) {
   gy = h.centre.y + uy * (hindmost - BehindHindmost);
 }
 
-void StepRiderTowards(sim::Driver& d, float gx, float gy) {
+// One frame's ride from where the rider is, p, towards (gx, gy).
+void StepRiderTowards(sim::Driver& d, const sim::Pos& p, float gx, float gy) {
   float step = RideSpeed / static_cast<float>(d.host().Fps());
-  sim::Pos p = d.PlayerPosition();
   float dx = gx - p.x, dy = gy - p.y;
   float dist = std::sqrt(dx * dx + dy * dy);
   if (dist <= step) {
@@ -92,7 +93,7 @@ void StepRiderTowards(sim::Driver& d, float gx, float gy) {
 
 // Drives the herd from behind until its centre is close to the camp, then stops it there.
 bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisingPace) {
-  std::string pace;
+  const char* pace = "";
   bool aheadOfHerd = false;  // reported once
   int64_t nextReportMs = d.GameTime() + TrailReportMs;
   HerdView h;
@@ -107,8 +108,8 @@ bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisi
                       " m of the herd's centre");
     }
     if (left < StopWithin) return Complete(d, run, "Stop Herd");
-    std::string wanted = left > SlowDownWithin ? cruisingPace : "Walk Herd";
-    if (wanted != pace) {
+    const char* wanted = left > SlowDownWithin ? cruisingPace : "Walk Herd";
+    if (wanted != pace && std::strcmp(wanted, pace) != 0) {  // most frames: the very text asked for last
       if (!Complete(d, run, wanted)) return false;
       pace = wanted;
       continue;
@@ -120,7 +121,7 @@ bool DriveHerdTo(sim::Driver& d, Run& run, const Point& camp, const char* cruisi
     }
     float gx, gy;
     RiderGoal(h, camp, gx, gy);
-    StepRiderTowards(d, gx, gy);
+    StepRiderTowards(d, rider, gx, gy);
     d.RunFrames(1);
   }
   return run.Expect(d, false, "the herd reaches the sale camp in time");

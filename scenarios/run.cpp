@@ -112,15 +112,17 @@ void WatchStatus(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
 }
 
 void WatchFrame(sim::Driver& d, Watch& w, Run& run) {
-  std::string line;
   // The status line and the overlay are read from the screen's texts: while the screen shows the
   // same texts as when they were last read, they hold nothing new.
   bool textsChanged = !w.seenTexts || d.TextsVersion() != w.textsVersion;
+  bool cashChanged = !w.seenCash || d.Cash() != w.cash;
+  if (!textsChanged && !cashChanged && w.notifications == d.Notifications().size()) return;  // most frames
+  std::string line;
   w.seenTexts = true;
   w.textsVersion = d.TextsVersion();
   if (textsChanged) WatchStatus(d, w, run, line);
 
-  if (!w.seenCash || d.Cash() != w.cash) {
+  if (cashChanged) {
     int32_t delta = d.Cash() - w.cash;
     std::string change = w.seenCash ? std::string(" (") + (delta > 0 ? "+" : "") + Money(delta) + ")" : "";
     Join(line, "money " + Money(d.Cash()) + change);
@@ -198,6 +200,10 @@ bool Run::Expect(const sim::Driver& d, bool holds, const std::string& what) {
     Note(d, "FAILED: " + what);
   }
   return holds;
+}
+
+bool Run::Expect(const sim::Driver& d, bool holds, const char* what) {
+  return holds || Expect(d, holds, std::string(what));
 }
 
 const Scenario* FindScenario(const std::string& name) {
@@ -278,8 +284,6 @@ std::string Money(int32_t cents) {
   return text;
 }
 
-bool TimeLeft(const sim::Driver& d, const Run& run) { return run.deadlineMs == 0 || d.GameTime() < run.deadlineMs; }
-
 void RunFor(sim::Driver& d, Run& run, int64_t gameMs) {
   int64_t end = d.GameTime() + gameMs;
   while (d.GameTime() < end && TimeLeft(d, run)) d.RunFrames(1);
@@ -359,31 +363,27 @@ HerdView LookAtHerd(const sim::Driver& d) {
 }
 
 void LookAtHerd(const sim::Driver& d, HerdView& h) {
-  h.count = 0;
-  h.centre = sim::Pos();
-  h.cows.clear();
   const sim::World& w = d.world();
   const std::vector<sim::Character*>& all = w.CowsInHandleOrder();  // every frame of a drive
-  h.cows.reserve(all.size());
+  h.cows.clear();  // keeps its room from the frame before
+  int count = 0;
+  sim::Pos sum;  // kept apart from the view while adding up, so the sums stay out of memory
   for (const sim::Character* cow : all) {
     if (!cow->exists || !cow->alive || w.RoleOf(*cow) != sim::Role::Cow) continue;
     sim::Pos q = w.PositionOf(*cow);
-    ++h.count;
-    h.centre.x += q.x;
-    h.centre.y += q.y;
-    h.centre.z += q.z;
-    h.cows.push_back({q.x, q.y, q.z});
+    ++count;
+    sum.x += q.x;
+    sum.y += q.y;
+    sum.z += q.z;
+    h.cows.push_back(q);
   }
-  if (h.count > 0) {
-    h.centre.x /= static_cast<float>(h.count);
-    h.centre.y /= static_cast<float>(h.count);
-    h.centre.z /= static_cast<float>(h.count);
+  if (count > 0) {
+    sum.x /= static_cast<float>(count);
+    sum.y /= static_cast<float>(count);
+    sum.z /= static_cast<float>(count);
   }
-}
-
-float PlanarDistance(float ax, float ay, float bx, float by) {
-  float dx = ax - bx, dy = ay - by;
-  return std::sqrt(dx * dx + dy * dy);
+  h.count = count;
+  h.centre = sum;
 }
 
 }  // namespace scenarios

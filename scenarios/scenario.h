@@ -11,6 +11,7 @@
 // last digit may differ between the host build and Windows.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,6 +61,7 @@ struct Run {
   void Note(const sim::Driver& d, const std::string& text);
   // Records a failure (with the game time) when `holds` is false; returns holds.
   bool Expect(const sim::Driver& d, bool holds, const std::string& what);
+  bool Expect(const sim::Driver& d, bool holds, const char* what);  // the text made only on a failure
   bool Passed() const { return failures.empty(); }
 };
 
@@ -89,7 +91,9 @@ std::string Money(int32_t cents);
 
 // Helpers for scripts. Each stops at the run's deadline; a false result has been recorded as a
 // failure already.
-bool TimeLeft(const sim::Driver& d, const Run& run);
+inline bool TimeLeft(const sim::Driver& d, const Run& run) {
+  return run.deadlineMs == 0 || d.GameTime() < run.deadlineMs;
+}
 void RunFor(sim::Driver& d, Run& run, int64_t gameMs);
 bool WaitFor(sim::Driver& d, Run& run, const std::function<bool()>& done, int64_t maxMs, const std::string& what);
 // Completes a prompt the player sees and runs the frame in which the plug-in takes it.
@@ -110,7 +114,10 @@ struct HerdView {
 };
 HerdView LookAtHerd(const sim::Driver& d);
 void LookAtHerd(const sim::Driver& d, HerdView& into);  // the same, in a view kept from frame to frame
-float PlanarDistance(float ax, float ay, float bx, float by);
+inline float PlanarDistance(float ax, float ay, float bx, float by) {
+  float dx = ax - bx, dy = ay - by;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The cowboys the overlay lists, in its order (the roster's), with the skill it shows.
 std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d);

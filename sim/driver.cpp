@@ -168,8 +168,6 @@ void Driver::SetPlayerPosition(float x, float y) { SetPlayerPosition(x, y, world
 
 void Driver::SetPlayerPosition(float x, float y, float z) { world().Player().pos = Pos{x, y, z}; }
 
-Pos Driver::PlayerPosition() const { return world().Find(world().playerHandle)->pos; }
-
 void Driver::SetPlayerHeading(float degrees) { world().Player().SetHeading(degrees); }
 
 int Driver::MovePlayerTo(float x, float y, float metresPerSecond, int maxFrames) {

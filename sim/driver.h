@@ -105,7 +105,7 @@ class SIM_API Driver {
   uint32_t Player() const { return world().playerHandle; }
   void SetPlayerPosition(float x, float y);  // on the ground
   void SetPlayerPosition(float x, float y, float z);
-  Pos PlayerPosition() const;
+  Pos PlayerPosition() const { return world().Find(world().playerHandle)->pos; }
   void SetPlayerHeading(float degrees);
   // Moves the player over the ground towards (x, y) at metresPerSecond, frame by frame, until it
   // is there or maxFrames have run; returns the frames run.

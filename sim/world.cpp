@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace sim {
 
 namespace {
@@ -15,7 +19,7 @@ struct Camp {
   float x, y, z;
 };
 // The ground passes through the four camps and is smooth between them.
-const Camp GroundPoints[] = {
+constexpr Camp GroundPoints[] = {
     {1422.6973f, 295.06317f, 88.96283f},
     {-258.02762f, 669.9473f, 113.267586f},
     {-2373.0f, -2410.0f, 61.5f},
@@ -128,37 +132,39 @@ Character* World::Indexed(uint32_t handle) {
     }
     characterIndex_[slot] = &it->second;
   }
-  return &it->second;
+  Character& c = it->second;
+  if (!c.lookedUp) {
+    c.lookedUp = true;
+    if (c.ambient) mayBeBusyStale_ = true;  // one of the world's own that a task may now reach
+  }
+  return &c;
 }
 
-const std::vector<Character*>& World::InHandleOrder() const {
+void World::MakeHandleOrder() const {
   // Characters enter the map only here in the world, with rising handles; anything put there
   // some other way is caught by the count, and the list is made again.
-  if (inHandleOrder_.size() != characters.size()) {
-    inHandleOrder_.clear();
-    cowsInHandleOrder_.clear();
-    for (const auto& entry : characters) {
-      Character* c = const_cast<Character*>(&entry.second);
-      inHandleOrder_.push_back(c);
-      if (c->kind == ModelKind::Cow) cowsInHandleOrder_.push_back(c);
-    }
+  inHandleOrder_.clear();
+  cowsInHandleOrder_.clear();
+  mayBeBusyStale_ = true;
+  for (const auto& entry : characters) {
+    Character* c = const_cast<Character*>(&entry.second);
+    inHandleOrder_.push_back(c);
+    if (c->kind == ModelKind::Cow) cowsInHandleOrder_.push_back(c);
   }
-  return inHandleOrder_;
 }
 
-const std::vector<Character*>& World::CowsInHandleOrder() const {
-  InHandleOrder();  // made again with it when it is
-  return cowsInHandleOrder_;
+void World::MakeMayBeBusy() {
+  mayBeBusy_.clear();
+  for (Character* c : InHandleOrder())
+    if (!c->ambient || c->lookedUp) mayBeBusy_.push_back(c);
+  mayBeBusyStale_ = false;
 }
 
-const std::vector<PromptState*>& World::PromptsInOrder() {
+void World::MakePromptOrder() {
   // Prompts enter the map with rising handles and never leave it: anything put there some other
   // way is caught by the count, and the list is made again.
-  if (promptsInOrder_.size() != prompts.size()) {
-    promptsInOrder_.clear();
-    for (auto& entry : prompts) promptsInOrder_.push_back(&entry.second);
-  }
-  return promptsInOrder_;
+  promptsInOrder_.clear();
+  for (auto& entry : prompts) promptsInOrder_.push_back(&entry.second);
 }
 
 PromptState* World::IndexedPrompt(uint32_t handle) {
@@ -176,7 +182,10 @@ PromptState* World::IndexedPrompt(uint32_t handle) {
   return &it->second;
 }
 
-Character& World::Player() { return characters.at(playerHandle); }
+Character& World::Player() {
+  Character* p = Find(playerHandle);
+  return p != nullptr ? *p : characters.at(playerHandle);
+}
 
 uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedByScript) {
   Character c;
@@ -205,6 +214,7 @@ uint32_t World::NewCharacter(uint32_t model, Pos at, float heading, bool ownedBy
     inHandleOrder_.push_back(&added);
     if (added.kind == ModelKind::Cow) cowsInHandleOrder_.push_back(&added);
   }
+  mayBeBusyStale_ = true;  // made again once the caller has said whether it is one of the world's own
   createdLog.push_back(c.handle);
   return c.handle;
 }
@@ -236,21 +246,39 @@ std::string World::NameOf(uint32_t hash) const {
 }
 
 float World::GroundHeight(float x, float y) const {
-  // Asked for wherever a character moves: the points are taken in the same order as ever, four
-  // terms written out, so the sums round as they always have.
+  // Asked for wherever a character moves. Each point's term is as it always was (the offsets in
+  // float, the rest in double) and the terms are summed in the points' order, so the heights are
+  // the same to the bit whichever way they are worked out.
+  static_assert(sizeof GroundPoints / sizeof GroundPoints[0] == 4, "four points");
+#if defined(__SSE2__) || defined(_M_X64)
+  // Two points at a time, and the two sums side by side.
+  constexpr const Camp* g = GroundPoints;
+  alignas(16) static constexpr float px[4] = {g[0].x, g[1].x, g[2].x, g[3].x};
+  alignas(16) static constexpr float py[4] = {g[0].y, g[1].y, g[2].y, g[3].y};
+  alignas(16) static constexpr double pz[4] = {g[0].z, g[1].z, g[2].z, g[3].z};
+  const __m128d one = _mm_set1_pd(1.0), z01 = _mm_load_pd(pz), z23 = _mm_load_pd(pz + 2);
+  __m128 dx = _mm_sub_ps(_mm_set1_ps(x), _mm_load_ps(px)), dy = _mm_sub_ps(_mm_set1_ps(y), _mm_load_ps(py));
+  __m128d dx01 = _mm_cvtps_pd(dx), dx23 = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
+  __m128d dy01 = _mm_cvtps_pd(dy), dy23 = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
+  __m128d w01 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01)), one));
+  __m128d w23 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23)), one));
+  __m128d wz01 = _mm_mul_pd(w01, z01), wz23 = _mm_mul_pd(w23, z23);
+  // (w * z, w) for each point in turn; the first needs no zero added before it, as every term is positive.
+  __m128d sums = _mm_unpacklo_pd(wz01, w01);
+  sums = _mm_add_pd(sums, _mm_unpackhi_pd(wz01, w01));
+  sums = _mm_add_pd(sums, _mm_unpacklo_pd(wz23, w23));
+  sums = _mm_add_pd(sums, _mm_unpackhi_pd(wz23, w23));
+  return static_cast<float>(_mm_cvtsd_f64(_mm_div_sd(sums, _mm_unpackhi_pd(sums, sums))));
+#else
   double num = 0, den = 0;
-  auto add = [&](const Camp& c) {
+  for (const Camp& c : GroundPoints) {
     double dx = x - c.x, dy = y - c.y;
     double w = 1.0 / (dx * dx + dy * dy + 1.0);
     num += w * c.z;
     den += w;
-  };
-  static_assert(sizeof GroundPoints / sizeof GroundPoints[0] == 4, "four points");
-  add(GroundPoints[0]);
-  add(GroundPoints[1]);
-  add(GroundPoints[2]);
-  add(GroundPoints[3]);
+  }
   return static_cast<float>(num / den);
+#endif
 }
 
 void World::AddLedger(int32_t delta, const char* kind, int32_t code) {
@@ -324,7 +352,8 @@ std::size_t World::HeldBytes(std::size_t (*cost)(std::size_t)) const {
   for (const auto& [handle, p] : prompts) n += StringBytes(p.label, cost);
   for (const auto& [hash, name] : names) n += StringBytes(name, cost);
   return n + VectorBytes(characterIndex_, cost) + VectorBytes(promptIndex_, cost) + VectorBytes(inHandleOrder_, cost) +
-         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(busy_, cost) +
+         VectorBytes(cowsInHandleOrder_, cost) + VectorBytes(promptsInOrder_, cost) + VectorBytes(riding_, cost) +
+         VectorBytes(handedBack_, cost) + VectorBytes(mayBeBusy_, cost) + VectorBytes(modelsInOrder_, cost) +
          VectorBytes(recentlyGone, cost);
 }
 
@@ -344,12 +373,13 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
 
 }  // namespace
 
-void World::ManagePopulation(const std::vector<Character*>& busy) {
+void World::ManagePopulation(const std::vector<Character*>& handedBack) {
+  if (handedBack.empty()) return;
   const Character* found = Find(playerHandle);
   const Character& player = found != nullptr ? *found : characters.at(playerHandle);
-  for (Character* each : busy) {
+  for (Character* each : handedBack) {
     Character& c = *each;
-    if (c.releasedAtMs < 0 || !c.exists || c.ownedByScript) continue;
+    if (!c.exists || c.ownedByScript) continue;
     if (!c.alive) {
       int64_t since = c.diedAtMs > c.releasedAtMs ? c.diedAtMs : c.releasedAtMs;
       if (gameTimeMs - since >= releasedDeadLingerMs) c.exists = false, NoteGone(c.handle);
@@ -361,27 +391,31 @@ void World::ManagePopulation(const std::vector<Character*>& busy) {
   }
 }
 
+void World::MakeModelOrder() {
+  // Models enter the map as they are first asked for and never leave it: anything put there some
+  // other way is caught by the count, and the list is made again.
+  modelsInOrder_.clear();
+  for (auto& entry : models) modelsInOrder_.push_back(&entry.second);
+}
+
 void World::Step(float dt) {
-  for (auto& entry : models) {
-    ModelState& m = entry.second;
-    if (m.loading && --m.framesLeft <= 0) {
-      m.loading = false;
-      m.loaded = true;
+  for (ModelState* m : ModelsInOrder()) {
+    if (m->loading && --m->framesLeft <= 0) {
+      m->loading = false;
+      m->loaded = true;
     }
   }
 
-  // The passes below act only on characters with a task, a mount or handed back to the game (most
-  // of the world's own have none): one look at each finds them, in handle order. Nothing the
-  // passes do gives or takes any of the three.
-  std::vector<Character*>& busy = busy_;
-  busy.clear();
-  for (Character* c : InHandleOrder()) {
-    if ((c->task.kind != TaskKind::None) | (c->mount != 0) | (c->releasedAtMs >= 0)) busy.push_back(c);
-  }
-
-  // Tasks move characters (a rider's task moves its mount); riders then follow their mounts.
-  for (Character* each : busy) {
+  // The passes act only on characters with a task, a mount or handed back to the game, in handle
+  // order. Tasks move characters (a rider's task moves its mount); riders then follow their
+  // mounts. The first pass, over every character that may have any of the three, notes those
+  // riding and those handed back for the others: nothing the passes do gives or takes any of them.
+  riding_.clear();
+  handedBack_.clear();
+  for (Character* each : MayBeBusy()) {
     Character& c = *each;
+    if (c.mount != 0) riding_.push_back(&c);
+    if (c.releasedAtMs >= 0) handedBack_.push_back(&c);
     if (c.task.kind == TaskKind::None || !c.exists || !c.alive || c.isPlayer) continue;
     Character* mover = &c;
     if (c.mount != 0) {
@@ -390,15 +424,22 @@ void World::Step(float dt) {
       mover = m;
     }
     float pace = IsHorse(*mover) ? paceHorse : paceOnFoot;
+    float tx, ty, step, radius;
     if (c.task.kind == TaskKind::Walk) {
-      MoveTowards(*mover, c.task.target.x, c.task.target.y, c.task.speed * pace * dt,
-                  c.task.arrivalRadius);
+      tx = c.task.target.x;
+      ty = c.task.target.y;
+      step = c.task.speed * pace * dt;
+      radius = c.task.arrivalRadius;
     } else {
       const Character* t = Find(c.task.targetEntity);
       if (t == nullptr || !t->exists) continue;
       Pos tp = PositionOf(*t);
-      MoveTowards(*mover, tp.x, tp.y, 2.0f * pace * dt, 1.5f);
+      tx = tp.x;
+      ty = tp.y;
+      step = 2.0f * pace * dt;
+      radius = 1.5f;
     }
+    MoveTowards(*mover, tx, ty, step, radius);
     if (!mover->groundKnown || mover->groundX != mover->pos.x || mover->groundY != mover->pos.y) {
       mover->groundKnown = true;
       mover->groundX = mover->pos.x;
@@ -407,16 +448,16 @@ void World::Step(float dt) {
     }
     mover->pos.z = mover->groundZ;
   }
-  for (Character* each : busy) {
+  for (Character* each : riding_) {
     Character& c = *each;
-    if (c.mount == 0 || c.isPlayer) continue;
+    if (c.isPlayer) continue;
     const Character* m = Find(c.mount);
     if (m != nullptr && m->exists) {
       c.pos = m->pos;
       c.FaceAs(*m);
     }
   }
-  ManagePopulation(busy);
+  ManagePopulation(handedBack_);
 }
 
 }  // namespace sim

@@ -87,6 +87,7 @@ struct Character {
   // the script's.
   bool ownedByScript = true;
   bool ambient = false;        // one of the world's own population
+  bool lookedUp = false;       // its handle has been asked for (World::Find); the world's own start without
   int64_t releasedAtMs = -1;   // game time of ReleaseEntity, -1 while never released
   int64_t diedAtMs = -1;       // game time of death, -1 while alive
   // The ground height last looked up under this character, and where (movement asks every frame).
@@ -380,13 +381,22 @@ struct SIM_API World {
 
   // Every character by rising handle, as the map holds them: the list the passes made every frame
   // walk, the world's and its watchers'.
-  const std::vector<Character*>& InHandleOrder() const;
+  const std::vector<Character*>& InHandleOrder() const {
+    if (inHandleOrder_.size() != characters.size()) MakeHandleOrder();
+    return inHandleOrder_;
+  }
   // Those of them with the cow's model (a model is fixed at creation), in the same order.
-  const std::vector<Character*>& CowsInHandleOrder() const;
+  const std::vector<Character*>& CowsInHandleOrder() const {
+    InHandleOrder();  // made again with it when it is
+    return cowsInHandleOrder_;
+  }
 
   // Every prompt by rising handle, as the map holds them (prompts are never taken out of it), for
   // the passes the hook makes every frame.
-  const std::vector<PromptState*>& PromptsInOrder();
+  const std::vector<PromptState*>& PromptsInOrder() {
+    if (promptsInOrder_.size() != prompts.size()) MakePromptOrder();
+    return promptsInOrder_;
+  }
 
   // Drops the records of characters and blips that no longer exist (a long play makes thousands),
   // so that the world's memory follows what is in it. The natives answer a forgotten handle as
@@ -400,9 +410,29 @@ struct SIM_API World {
 
  private:
   void AddAmbientPopulation();
-  // Removes characters handed back, as the game does; those not in `busy` were never handed back.
-  void ManagePopulation(const std::vector<Character*>& busy);
-  std::vector<Character*> busy_;  // Step's: the characters its passes act on this frame
+  // Removes characters handed back, as the game does: those in `handedBack`, all the ones that were.
+  void ManagePopulation(const std::vector<Character*>& handedBack);
+  // Step's lists of this frame, each in handle order: the characters riding a mount, and those
+  // handed back to the game.
+  std::vector<Character*> riding_, handedBack_;
+  // The characters that can have a task, a mount or a release, in handle order: all but those of
+  // the world's own population whose handles were never asked for. Every way to give a character
+  // any of the three goes through its handle (natives, the driver, tests), and the world's own
+  // start with none, so the others need no look each frame. Made again when stale.
+  const std::vector<Character*>& MayBeBusy() {
+    InHandleOrder();  // stale when made again
+    if (mayBeBusyStale_) MakeMayBeBusy();
+    return mayBeBusy_;
+  }
+  void MakeMayBeBusy();
+  std::vector<Character*> mayBeBusy_;
+  mutable bool mayBeBusyStale_ = true;
+  const std::vector<ModelState*>& ModelsInOrder() {  // every model asked for, as the map holds them
+    if (modelsInOrder_.size() != models.size()) MakeModelOrder();
+    return modelsInOrder_;
+  }
+  void MakeModelOrder();
+  std::vector<ModelState*> modelsInOrder_;
   // Lookups by handle, filled as handles are first asked for; characters and prompts are never
   // taken out of their maps, so the pointers stay good.
   std::vector<Character*> characterIndex_;
@@ -412,6 +442,8 @@ struct SIM_API World {
   Character* Indexed(uint32_t handle);
   PromptState* IndexedPrompt(uint32_t handle);
   static constexpr uint32_t FirstPrompt = 0x20;  // the first prompt handle the world gives
+  void MakeHandleOrder() const;
+  void MakePromptOrder();
   mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
   mutable std::vector<Character*> cowsInHandleOrder_;  // kept with it
   std::vector<PromptState*> promptsInOrder_;

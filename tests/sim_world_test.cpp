@@ -75,6 +75,33 @@ TEST_F(WorldTest, AttackerClosesOnItsTarget) {
   EXPECT_LT(Flat(Ch(rustler).pos, 0.0f, 0.0f), 2.0f);
 }
 
+// The world's own population stands idle, so the world's passes need not look at it each frame;
+// once the script has one of their handles, tasks and mounts work on them as on any character.
+TEST_F(WorldTest, TheWorldsOwnPeopleMoveOnceTheScriptHasTheirHandles) {
+  std::vector<uint32_t> own;  // townsman, townswoman, horse, ...
+  for (const auto& [handle, c] : driver().world().characters)
+    if (c.ambient) own.push_back(handle);
+  ASSERT_GE(own.size(), 3u);
+  uint32_t walker = own[0], rider = own[1], horse = own[2];
+  ASSERT_TRUE(driver().world().IsHorse(Ch(horse)));
+  driver().RunFrames(3);  // the passes have looked at the world before the script reaches them
+  sim::Pos walkerAt = Ch(walker).pos, horseAt = Ch(horse).pos;
+  driver().RunScript([&] {
+    WalkToCoord(walker, walkerAt.x, walkerAt.y + 100.0f, 0.0f, 1.0f, 1.0f);
+    PutOnMount(rider, horse);
+    WalkToCoord(rider, horseAt.x + 100.0f, horseAt.y, 0.0f, 1.0f, 1.0f);
+  }, 10);
+  driver().RunFor(2000);
+  EXPECT_GT(Ch(walker).pos.y, walkerAt.y + 2.0f);
+  EXPECT_GT(Ch(horse).pos.x, horseAt.x + 5.0f);
+  EXPECT_EQ(Ch(rider).pos.x, Ch(horse).pos.x);
+  // Forgetting the gone rebuilds the world's lists; the handles the script has keep working.
+  float walkerY = Ch(walker).pos.y;
+  driver().world().ForgetGone();
+  driver().RunFor(1000);
+  EXPECT_GT(Ch(walker).pos.y, walkerY + 1.0f);
+}
+
 TEST_F(WorldTest, DeadAndVanishedCharactersAreSeenSo) {
   uint32_t a = Spawn("A_C_COW", 0, 0), b = Spawn("A_C_COW", 1, 1);
   driver().Kill(a);
@@ -341,6 +368,23 @@ TEST_F(WorldTest, GroundHeightPassesThroughTheCampsAndFailsOnDemand) {
   // Smooth between camps: nearby points differ little.
   const sim::World& w = driver().world();
   EXPECT_LT(std::fabs(w.GroundHeight(0, 0) - w.GroundHeight(1, 1)), 0.1f);
+  // Every recorded play holds these heights to the bit: each camp's weight from offsets taken in
+  // float, the sums in double and in the camps' order.
+  const float camps[4][3] = {{1422.6973f, 295.06317f, 88.96283f}, {-258.02762f, 669.9473f, 113.267586f},
+                             {-2373.0f, -2410.0f, 61.5f}, {-754.0f, -1291.0f, 43.0f}};
+  auto height = [&](float x, float y) {
+    double num = 0, den = 0;
+    for (const auto& c : camps) {
+      double dx = x - c[0], dy = y - c[1];
+      double weight = 1.0 / (dx * dx + dy * dy + 1.0);
+      num += weight * c[2];
+      den += weight;
+    }
+    return static_cast<float>(num / den);
+  };
+  const float points[][2] = {{0, 0},           {1422.6973f, 295.06317f}, {-754.0f, -1291.0f}, {1.5e6f, -2.5e6f},
+                             {-3000.5f, 1234.25f}, {3200.0f, -2200.0f},    {0.1f, -0.1f},     {-258.0f, 670.0f}};
+  for (const auto& p : points) EXPECT_EQ(w.GroundHeight(p[0], p[1]), height(p[0], p[1])) << p[0] << ", " << p[1];
 }
 
 TEST_F(WorldTest, HashOfNameIsCaseFreeOneAtATime) {
