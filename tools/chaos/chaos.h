@@ -118,7 +118,7 @@ class Checks {
   int64_t lastModelWaitMs_ = INT64_MIN / 2;  // game time of the latest frame with a model loading
   bool raidShown_ = false;
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
-  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look
+  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
 };
 
 }  // namespace chaos
