@@ -41,6 +41,7 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 bool IsRelativePath(const std::string& p) {
 #ifdef _WIN32
+  (void)p;
   return false;  // LoadLibrary's own search order applies
 #else
   return !p.empty() && p[0] != '/';
