@@ -21,7 +21,7 @@ namespace {
 Host* CurrentHost = nullptr;
 
 const std::size_t ScriptStackBytes = 4u << 20;
-// What an empty line of the signature cache holds: a row whose argument count no call has.
+// What an empty line of the signature cache holds: a row of hash 0 whose argument count no call has.
 const NativeSignature NoSignature = {0, nullptr, nullptr, -1, 0, 0, 0};
 
 // The native call being built and the script fibre's state, kept where the hook's functions reach

@@ -239,7 +239,6 @@ struct SIM_API World {
   int32_t cashDuringModelLoad = 0;
   // Fill the unused high halves of result slots with junk.
   static constexpr uint64_t JunkHigh = 0xDEADBEEF00000000ull;
-  bool JunkHighBits() const { return junkHigh_ != 0; }
   void SetJunkHighBits(bool on) {
     junkHigh_ = on ? JunkHigh : 0;
     resultFill_ = on ? JunkHigh | 0xA5A5A5A5u : 0;
@@ -254,6 +253,7 @@ struct SIM_API World {
   }
   // The replaced slots of this call, once: empty when none were set.
   std::vector<uint64_t> TakeNextResult() {
+    if (nextResultSlots_.empty()) return {};
     std::vector<uint64_t> slots = std::move(nextResultSlots_);
     nextResultSlots_.clear();
     UpdateCallWatch();
