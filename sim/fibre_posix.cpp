@@ -224,6 +224,13 @@ bool FibreFinished(const Fibre* f) { return f->finished; }
 
 void FibreDestroy(Fibre* f) {
   if (f == nullptr) return;
+#ifdef SIM_ASAN
+  // An abandoned fibre's frames are still marked in the sanitizer's shadow, and unmapping the
+  // pages leaves the marks: whatever is mapped there next (the plug-in loaded again, say) would
+  // start out marked, and the sanitizer takes a module's globals found marked for a clash with
+  // another module's, which sends it through its records of modules long unloaded.
+  __asan_unpoison_memory_region(f->stack, f->stackBytes);
+#endif
   munmap(f->stack - f->guardBytes, f->guardBytes + f->stackBytes);
   delete f;
 }

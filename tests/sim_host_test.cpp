@@ -6,9 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "fibre.h"
 #include "host/invoker.h"
 #include "host/natives.h"
 #include "sim_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_ASAN 1
+#endif
+#endif
+#ifdef TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -356,6 +368,38 @@ TEST_F(HostTest, SameScenarioTwiceGivesTheSameTrace) {
   ASSERT_GT(first.size(), 100u);
   EXPECT_NE(first.back().find("\"role\":\"cowboy\""), std::string::npos);
   EXPECT_EQ(play(), first);
+}
+
+// A script abandoned in the middle of a frame leaves its frames' redzones marked in the
+// sanitizer's shadow. The fibre's end must clear them: a module later mapped over those pages
+// would start out marked, and the sanitizer takes a module's globals found marked for a clash,
+// which sends it through its records of modules unloaded long ago.
+TEST(FibreTest, AnAbandonedFibreLeavesNoMarksWhereItsStackWas) {
+#ifndef TEST_ASAN
+  GTEST_SKIP() << "the marks are the sanitizer's";
+#else
+  struct Script {
+    Fibre* fibre = nullptr;
+    char* local = nullptr;
+    bool onFakeStack = false;
+  } script;
+  script.fibre = FibreCreate(
+      [](void* arg) {
+        Script& s = *static_cast<Script*>(arg);
+        char buf[64];
+        std::memset(buf, 1, sizeof buf);
+        s.local = buf;  // its address taken: the sanitizer marks the bytes around it
+        s.onFakeStack = __asan_addr_is_in_fake_stack(__asan_get_current_fake_stack(), buf, nullptr, nullptr) != nullptr;
+        FibreSuspend(s.fibre);
+      },
+      &script, 64 * 1024);
+  FibreResume(script.fibre);
+  ASSERT_NE(script.local, nullptr);
+  if (script.onFakeStack) GTEST_SKIP() << "the frame lives on the sanitizer's own stack";
+  ASSERT_NE(__asan_region_is_poisoned(script.local - 128, 256 + 64), nullptr) << "no marks to clear";
+  FibreDestroy(script.fibre);
+  EXPECT_EQ(__asan_region_is_poisoned(script.local - 128, 256 + 64), nullptr);
+#endif
 }
 
 }  // namespace
