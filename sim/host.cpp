@@ -42,8 +42,9 @@ struct HookState {
   // Every argument of the open call ORed together: whether any has a high half is one test.
   uint64_t argsOred = 0;
   bool onFibre = false;   // the script fibre is running
-  bool timing = false;    // the host's meter.timing when the script was last resumed: the hook times calls by it
-  uint64_t watch = 0;     // TimedCall while timing, for the test against a row's lateMask
+  // TimedCall while the hook times the script's calls (the host's meter.timing when the script
+  // was last resumed), for the test against a row's lateMask; 0 otherwise.
+  uint64_t watch = 0;
   // The open call's native; while none is open, a hash no native has and no cache line holds, so
   // a call made then never finds a row in the cache.
   static constexpr uint64_t NoHash = 1;
@@ -62,9 +63,10 @@ struct HookState {
     argLimit = 0;
     hash = NoHash;
   }
+  bool Timing() const { return watch != 0; }
   void SetFibre(bool on) {
     onFibre = on;
-    notReady = !on || timing;
+    notReady = !on || Timing();
   }
   const NativeSignature*& LineOf(uint64_t h) { return cache[h >> (64 - CacheBits)]; }
   // Whether an argument that travels in the low 32 bits of its slot has anything in the high half.
@@ -256,7 +258,6 @@ bool Host::StartFibreIfDue() {
   }
   if (fibre_ == nullptr || FibreFinished(fibre_)) return false;
   if (world.frame <= waitFrame_ || world.tickMs - waitTick_ < waitMs_) return false;
-  Hook.timing = meter.timing;
   Hook.watch = meter.timing ? TimedCall : 0;
   Hook.SetFibre(true);
   Hook.callsLeft = fibreCallsLeft_;
@@ -411,7 +412,7 @@ void Host::SlowInit(uint64_t hash) {
               ") was made");
   }
   OpenCall(hash);
-  if (Hook.timing) NoteCallStart();
+  if (Hook.Timing()) NoteCallStart();
 }
 
 inline void Host::NativePush(uint64_t slot) {
@@ -464,7 +465,7 @@ void Host::CheckedCall(const NativeSignature* sig) {
   sig->handler(call_);
   std::vector<uint64_t> replaced = world.TakeNextResult();
   for (std::size_t i = 0; i < replaced.size() && i < 8; ++i) Hook.result[i] = replaced[i];
-  if (Hook.timing) NoteCallEnd();
+  if (Hook.Timing()) NoteCallEnd();
 }
 
 // A call that is not a cached native with its arguments, or with no call open: it is counted and
