@@ -63,11 +63,17 @@ step "fuzz: two minutes of the fuzz target from its seed corpus" bash tools/fuzz
 
 step "windows: configure" cmake --preset windows
 step "windows: build" cmake --build --preset windows -j2
+# One Wine server for every Windows step below (see wine-run.sh), ended when they are done or the
+# run stops.
+step "windows: a Wine prefix and a server kept up between programs" bash tools/wine-run.sh --up build/windows/bin
+end_wine_server() { WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k 2>/dev/null || true; }
+trap end_wine_server EXIT
 step "windows: tests under Wine" ctest --test-dir build/windows --output-on-failure -j2
 step "windows: scenarios play the same as on the host" \
   bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe
 step "windows: the replay page is the same as on the host" \
   bash tools/replay/compare-targets.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe build/windows/replay
+step "windows: the Wine server ended" end_wine_server
 
 step "package: the release zip" bash tools/package.sh
 version=$(sed -n 's/^#define DROVER_VERSION "\(.*\)"$/\1/p' build/package/generated/drover_version.h)
