@@ -375,8 +375,7 @@ void MoveTowards(Character& mover, float tx, float ty, float step, float radius)
 
 void World::ManagePopulation(const std::vector<Character*>& handedBack) {
   if (handedBack.empty()) return;
-  const Character* found = Find(playerHandle);
-  const Character& player = found != nullptr ? *found : characters.at(playerHandle);
+  const Character& player = Player();
   for (Character* each : handedBack) {
     Character& c = *each;
     if (!c.exists || c.ownedByScript) continue;

@@ -56,18 +56,17 @@ std::vector<std::string> Checks::After() {
     out.push_back("contract violation: " + contract[violationsSeen_]);
   Balance(out);
   Roster(out);
-  for (const auto& [hash, model] : play_.d.world().models)
+  sim::World& w = play_.d.world();
+  for (const auto& [hash, model] : w.models)
     if (model.loading) lastModelWaitMs_ = play_.d.GameTime();
   // A rustler rides in from at most 200 m: he is in the fight from the frame he is made, so one
   // made and gone between two looks still has his upkeep's time to let his horse go.
-  for (uint32_t h : play_.d.world().createdLog) {
-    const sim::Character* c = play_.d.world().Find(h);
-    if (c != nullptr && play_.d.world().RoleOf(*c) == sim::Role::Rustler && play_.OfThisLoad(*c))
-      rustlersFighting_.insert(h);
+  for (uint32_t h : w.createdLog) {
+    const sim::Character* c = w.Find(h);
+    if (c != nullptr && w.RoleOf(*c) == sim::Role::Rustler && play_.OfThisLoad(*c)) rustlersFighting_.insert(h);
   }
   Owned(out);
   Waits(out);
-  sim::World& w = play_.d.world();
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
