@@ -206,7 +206,7 @@ bool Driver::CompletePrompt(const std::string& label) {
     PromptState& p = it->second;
     if (p.label != label) continue;
     if (!p.ended || !p.enabled || !p.visible) return false;
-    p.completeThisFrame = true;
+    p.completed = true;
     return true;
   }
   return false;

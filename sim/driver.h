@@ -28,7 +28,11 @@
 //     CreateCharacter answers 0 while it is full;
 //   - models take frames to load (SetModelLoadFrames), and the player's money may change meanwhile
 //     (SetCashDuringNextModelLoad);
-//   - a failed ground query writes 0.0 as the height.
+//   - a failed ground query writes 0.0 as the height;
+//   - where the game's answer is unknown, the harsher of two (GameReadings, set with Readings()):
+//     a completed prompt stays completed until its modes are restarted, plain strings in a
+//     notification or a blip's name are read as text-label keys, the ground far from the player
+//     is found only once asked for, and odd payment codes still move the money.
 // world() and host() give full access for anything not covered here. GoogleTest suites derive
 // from SimTest (tests/sim_fixture.h), which fails every test that leaves a violation behind.
 #pragma once
@@ -92,6 +96,11 @@ class SIM_API Driver {
   void ForceRandom(const std::vector<int32_t>& values);  // the next RandomIntInRange results
   // RandomIntInRange's upper bound: included (the default) or left out, as the game has it.
   void SetRandomExcludesMax(bool excluded) { world().randomExcludesMax = excluded; }
+  // How the game answers where that is unknown (see GameReadings): each starts at the harsher.
+  GameReadings& Readings() { return world().readings; }
+  // The game loads a save: the hook starts the plug-in's script again on a fresh fibre without
+  // unloading it; the running pass is dropped wherever it waits.
+  void RestartScript() { host_->RestartScript(); }
   // Called after every frame is drawn.
   void SetObserver(std::function<void(Driver&)> observer);
 

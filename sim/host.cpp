@@ -169,6 +169,15 @@ void Host::ScriptUnregister(void* module) {
   AbandonFibre();
 }
 
+void Host::RestartScript() {
+  hookEvents.push_back("script started again");
+  if (Hook.onFibre) {
+    Violation("the script restarted from its own fibre");
+    return;
+  }
+  AbandonFibre();  // StartFibreIfDue makes a fresh one at the next frame
+}
+
 void Host::AbandonFibre() {
   if (fibre_ == nullptr) return;
   if (Hook.onFibre) {
@@ -363,7 +372,8 @@ void Host::DrawFrame(bool scriptRan) {
         std::strcmp(p.label.c_str(), p.labelPointer) != 0) {
       p.label = p.labelPointer;
     }
-    if (scriptRan) p.completeThisFrame = false;  // a completion waits for the script to see it
+    // A completion waits for the script to see it; then it stays or ends, as the game reads it.
+    if (scriptRan && !world.readings.promptStaysCompleted) p.completed = false;
   }
   gameStringBase_ += gameStrings_.size();
   gameStrings_.clear();

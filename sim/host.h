@@ -80,6 +80,9 @@ class SIM_API Host {
   // Hook interface (called by the C functions the plug-in imports).
   void ScriptRegister(void* module, void (*entry)());
   void ScriptUnregister(void* module);
+  // The hook starts the registered script again on a fresh fibre, as when the game loads a save:
+  // the running fibre is dropped wherever it waits, and the plug-in stays loaded. Host side only.
+  void RestartScript();
   void KeyboardRegister(KeyHandler handler);
   void KeyboardUnregister(KeyHandler handler);
   void ScriptWait(uint32_t ms);
@@ -129,6 +132,11 @@ class SIM_API Host {
     uint64_t value = GameStringTag | (gameStringBase_ + gameStrings_.size());
     gameStrings_.push_back(text);
     return value;
+  }
+  // The text of a game string of this frame, or nullptr for any other value (not a violation).
+  const char* FindGameString(uint64_t value) const {
+    uint64_t i = (value & 0x0000FFFFFFFFFFFFull) - gameStringBase_;
+    return (value & 0xFFFF000000000000ull) == GameStringTag && i < gameStrings_.size() ? gameStrings_[i] : nullptr;
   }
   const char* ResolveGameString(uint64_t value, const char* user) {
     // A serial below this frame's first wraps round to far above its last.

@@ -232,9 +232,10 @@ void SetBlipLabel(NativeCall& c) {
   if (Blip* b = BlipArg(c, 0)) b->label = t ? t : "";
 }
 
+// The game looks the text up as a text-label key; the mode's texts are none.
 void SetBlipName(NativeCall& c) {
   const char* t = Text(c, 1);
-  if (Blip* b = BlipArg(c, 0)) b->name = t ? t : "";
+  if (Blip* b = BlipArg(c, 0)) b->name = t == nullptr || c.world.readings.blipNameReadsLabels ? "" : t;
 }
 
 void Native4426(NativeCall& c) {
@@ -290,9 +291,15 @@ void TakeCash(NativeCall& c) {
   c.world.AddLedger(-c.I32(0), "take", 0);
 }
 
+// The game's own scripts give an add-reason hash as the code; whether another code moves the money
+// is a reading.
 void GiveCash(NativeCall& c) {
-  c.world.cash += c.I32(0);
-  c.world.AddLedger(c.I32(0), "give", c.I32(1));
+  static const uint32_t DefaultReason = JenkinsHash("ADD_REASON_DEFAULT");
+  bool moves = c.U32(1) == DefaultReason || c.world.readings.oddPaymentCodeMoves;
+  int32_t delta = moves ? c.I32(0) : 0;
+  c.world.cash += delta;
+  c.world.AddLedger(delta, "give", c.I32(1));
+  c.world.ledger.back().asked = c.I32(0);
 }
 
 SIM_COLD void ReportFormat(NativeCall& c, const char* format) {
@@ -379,7 +386,15 @@ void PromptSetVisible(NativeCall& c) {
 
 void PromptCompleted(NativeCall& c) {
   PromptState* p = PromptArg(c, 0);
-  c.ReturnBool(p != nullptr && p->completeThisFrame);
+  c.ReturnBool(p != nullptr && p->completed);
+}
+
+// A completed hold is reset: the prompt can be held again.
+void PromptRestartModes(NativeCall& c) {
+  if (PromptState* p = PromptArg(c, 0)) {
+    p->completed = false;
+    ++p->restartModesCalls;
+  }
 }
 
 void WalkToCoord(NativeCall& c) {
@@ -457,7 +472,7 @@ void GroundHeightAt(NativeCall& c) {
     c.ReturnBool(false);
     return;
   }
-  if (c.world.failGroundHeight.Fire()) {
+  if (c.world.failGroundHeight.Fire() || !c.world.GroundLoaded(c.F32(0), c.F32(1))) {
     *out = 0.0f;  // the game writes 0.0, not the value passed in
     c.ReturnBool(false);
     return;
@@ -465,6 +480,8 @@ void GroundHeightAt(NativeCall& c) {
   *out = c.world.GroundHeight(c.F32(0), c.F32(1));
   c.ReturnBool(true);
 }
+
+void RequestCollisionAtCoord(NativeCall& c) { c.world.RequestCollision(c.F32(0), c.F32(1)); }
 
 void AttackTarget(NativeCall& c) {
   ExpectInt(c, 2, 0);
@@ -531,6 +548,15 @@ void ApplyShopItem(NativeCall& c) {
   if (Character* ch = Ped(c, 0)) ch->equipment.push_back(c.U32(1));
 }
 
+// A title or body as the game shows it: a game string's text; a plain string is, by the reading,
+// looked up as a text-label key (and the mode's texts are none) or shown as written.
+std::string NotificationText(NativeCall& c, uint64_t value) {
+  if (value == 0) return "";
+  if (const char* text = c.host.FindGameString(value)) return text;
+  const char* plain = reinterpret_cast<const char*>(static_cast<uintptr_t>(value));
+  return c.world.readings.notificationReadsLabels ? MissingLabel(plain) : plain;
+}
+
 void ShowNotification(NativeCall& c) {
   ExpectInt(c, 2, 1);
   ExpectInt(c, 3, 1);
@@ -544,8 +570,8 @@ void ShowNotification(NativeCall& c) {
   std::memcpy(&body, content + 16, 8);
   std::memcpy(&n.hashA, content + 32, 4);
   std::memcpy(&n.hashB, content + 40, 4);
-  if (title != 0) n.title = reinterpret_cast<const char*>(static_cast<uintptr_t>(title));
-  if (body != 0) n.body = reinterpret_cast<const char*>(static_cast<uintptr_t>(body));
+  n.title = NotificationText(c, title);
+  n.body = NotificationText(c, body);
   n.gameTimeMs = c.world.gameTimeMs;
   n.durationRecord.assign(duration, duration + 104);
   n.contentRecord.assign(content, content + 64);
@@ -610,6 +636,7 @@ const NativeInfo Table[] = {
     {0x8A0FB4D03A630D21ull, "PromptSetEnabled", "hi", N, PromptSetEnabled},
     {0x71215ACCFDE075EEull, "PromptSetVisible", "hi", N, PromptSetVisible},
     {0xE0F65F0640EF0617ull, "PromptCompleted", "h", B, PromptCompleted},
+    {0xDC6C55DFA2C24EE5ull, "PromptRestartModes", "h", N, PromptRestartModes},
     {0x15D3A79D4E44B913ull, "WalkToCoord", "effffifii", N, WalkToCoord},
     {0xE1EF3C1216AFF2CDull, "ClearTasks", "eii", N, ClearTasks},
     {0x9F7794730795E019ull, "SetCombatAttribute", "eii", N, SetCombatAttribute},
@@ -620,6 +647,7 @@ const NativeInfo Table[] = {
     {0xC80A74AC829DDD92ull, "SetRelationshipGroup", "eh", N, SetRelationshipGroup},
     {0xF25DF915FA38C5F3ull, "NativeF25D", "eii", N, NativeF25D},
     {0x24FA4267BB8D2431ull, "GroundHeightAt", "fffpi", B, GroundHeightAt},
+    {0x0A3720F162A033C9ull, "RequestCollisionAtCoord", "fff", N, RequestCollisionAtCoord},
     {0xF166E48407BAC484ull, "AttackTarget", "eeii", N, AttackTarget},
     {0xDF2FD796C54480A5ull, "ClockDay", "", I, ClockDay},
     {0x936F967D4BE1CE9Dull, "PlayerIsAiming", "i", B, PlayerIsAiming},
@@ -634,7 +662,8 @@ const NativeInfo Table[] = {
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-static_assert(sizeof Table / sizeof Table[0] == 60, "the mode calls sixty natives");
+// The sixty-one natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 62, "sixty-two natives");
 
 }  // namespace
 

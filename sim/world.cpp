@@ -245,6 +245,57 @@ std::string World::NameOf(uint32_t hash) const {
   return it == names.end() ? std::string() : it->second;
 }
 
+const std::vector<ReadingInfo>& ReadingTable() {
+  static const std::vector<ReadingInfo> table = {
+      {"prompts", &GameReadings::promptStaysCompleted, "stay-completed", "one-frame",
+       "a completed prompt answers true until the script restarts its modes, or only once"},
+      {"notification", &GameReadings::notificationReadsLabels, "labels", "as-written",
+       "plain strings in the notification record are read as text-label keys, or shown as written"},
+      {"blip-name", &GameReadings::blipNameReadsLabels, "labels", "as-written",
+       "SetBlipName reads its text as a text-label key, or as the name"},
+      {"ground", &GameReadings::groundNeedsRequest, "needs-request", "always",
+       "the ground query fails beyond 100 m of the player unless asked for, or always answers"},
+      {"payment-code", &GameReadings::oddPaymentCodeMoves, "moves", "ignored",
+       "a payment whose code is no add-reason hash moves the balance, or does not"},
+      {"restart", &GameReadings::restartsScriptOnLoad, "yes", "no",
+       "the hook starts the script again when a save loads, or never does"},
+  };
+  return table;
+}
+
+std::string DescribeReadings(const GameReadings& r) {
+  std::string out;
+  for (const ReadingInfo& info : ReadingTable()) {
+    if (!out.empty()) out += ", ";
+    out += std::string(info.name) + "=" + (r.*info.field ? info.harsh : info.mild);
+  }
+  return out;
+}
+
+std::string MissingLabel(const std::string& key) { return "[no text label \"" + key + "\"]"; }
+
+void World::RequestCollision(float x, float y) {
+  std::size_t stale = 0;
+  while (stale < collisionRequests.size() && gameTimeMs - collisionRequests[stale].gameTimeMs > GroundKeptMs) ++stale;
+  collisionRequests.erase(collisionRequests.begin(), collisionRequests.begin() + static_cast<std::ptrdiff_t>(stale));
+  collisionRequests.push_back({x, y, frame, gameTimeMs});
+}
+
+bool World::GroundLoaded(float x, float y) const {
+  if (!readings.groundNeedsRequest) return true;
+  const Character* player = Find(playerHandle);
+  Pos p = PositionOf(*player);
+  float px = x - p.x, py = y - p.y;
+  if (px * px + py * py <= GroundLoadedReach * GroundLoadedReach) return true;
+  for (const CollisionRequest& r : collisionRequests) {
+    float dx = x - r.x, dy = y - r.y;
+    if (frame >= r.frame + GroundLoadFrames && gameTimeMs - r.gameTimeMs <= GroundKeptMs &&
+        dx * dx + dy * dy <= GroundRequestReach * GroundRequestReach)
+      return true;
+  }
+  return false;
+}
+
 float World::GroundHeight(float x, float y) const {
   // Asked for wherever a character moves. Each point's term is as it always was (the offsets in
   // float, the rest in double) and the terms are summed in the points' order, so the heights are

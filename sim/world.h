@@ -126,7 +126,11 @@ struct PromptState {
   bool ended = false;
   bool enabled = true;  // a prompt the game has registered is usable and shown until told otherwise
   bool visible = true;
-  bool completeThisFrame = false;  // PromptCompleted answers true during this frame's script run
+  // A hold completed: PromptCompleted answers true from the next script run on. The game keeps it so
+  // until the script restarts the prompt's modes (World::readings.promptStaysCompleted), or only for
+  // that run.
+  bool completed = false;
+  int restartModesCalls = 0;
   int setEnabledCalls = 0, setVisibleCalls = 0;  // during the last frame's script run
 };
 
@@ -138,7 +142,7 @@ struct ScreenText {
 
 struct Notification {
   int32_t durationMs = 0;
-  std::string title, body;
+  std::string title, body;  // as the game shows them (MissingLabel for a text that is no label)
   uint32_t hashA = 0, hashB = 0;
   int64_t gameTimeMs = 0;
   // Both records byte for byte as the game read them (pointers as they were passed).
@@ -148,9 +152,10 @@ struct Notification {
 
 struct LedgerEntry {
   int64_t gameTimeMs = 0;
-  int32_t delta = 0;      // cents
+  int32_t delta = 0;      // cents the balance moved
   std::string kind;       // "give", "take" or "set"
   int32_t code = 0;       // GiveCash's code
+  int32_t asked = 0;      // GiveCash: the cents it was asked to add, moved or not
   int32_t balance = 0;    // after the change
 };
 
@@ -175,6 +180,54 @@ struct ModelState {
   bool loading = false;
   int framesLeft = 0;
   int requests = 0, releases = 0;
+};
+
+// How the game answers where public knowledge cannot settle it. Each reading starts at the harsher
+// answer; the driver, drover-sim, the soak and the fuzzer can set each either way.
+struct GameReadings {
+  // A completed prompt answers PromptCompleted true until the script restarts its modes, hidden or
+  // disabled meanwhile as well; false: only in the script run after it completes.
+  bool promptStaysCompleted = true;
+  // A plain string at the notification record's title or body is read as a text-label key, and
+  // shows as a missing label; false: it shows as written. A game string shows its text either way.
+  bool notificationReadsLabels = true;
+  // SetBlipName reads its text as a text-label key, and "cow" is none: the blip stays unnamed;
+  // false: the text is the name.
+  bool blipNameReadsLabels = true;
+  // The ground query fails farther than GroundLoadedReach from the player, unless the ground near
+  // the point was asked for with RequestCollisionAtCoord GroundLoadFrames frames before or more;
+  // false: it always answers.
+  bool groundNeedsRequest = true;
+  // GiveCash with a code that is no add-reason hash moves the balance anyway; false: it does not
+  // (the ledger notes the payment with nothing moved).
+  bool oddPaymentCodeMoves = true;
+  // The hook starts the script again, on a fresh fibre, when the game loads a save, without
+  // unloading the plug-in; false: it never does. Read by the plays that load saves (the soak, the
+  // fuzzer): the world itself never loads one.
+  bool restartsScriptOnLoad = true;
+};
+
+// Each reading by name, with the words for its two answers, harsher first, for the command lines
+// and the plays that draw them.
+struct ReadingInfo {
+  const char* name;           // "prompts"
+  bool GameReadings::*field;
+  const char* harsh;          // the answer when the field is true (the default)
+  const char* mild;           // when false
+  const char* about;          // one line for --help
+};
+SIM_API const std::vector<ReadingInfo>& ReadingTable();
+// "prompts=stay-completed, ...": every reading as set.
+SIM_API std::string DescribeReadings(const GameReadings& r);
+
+// What a text that is no text-label key shows as, in the simulator's records of the screen.
+SIM_API std::string MissingLabel(const std::string& key);
+
+// A request for the ground about a point, from RequestCollisionAtCoord.
+struct CollisionRequest {
+  float x = 0, y = 0;
+  uint64_t frame = 0;     // when it was asked for
+  int64_t gameTimeMs = 0;
 };
 
 struct CallRecord {
@@ -206,6 +259,16 @@ struct SIM_API World {
 
   int32_t cash = 0;  // cents
   std::vector<LedgerEntry> ledger;
+
+  GameReadings readings;
+  static constexpr float GroundLoadedReach = 100.0f;  // metres from the player, in the plane
+  static constexpr float GroundRequestReach = 50.0f;  // a request loads the ground this far about its point
+  static constexpr int GroundLoadFrames = 3;          // frames from a request to the ground it loads
+  static constexpr int64_t GroundKeptMs = 60000;      // ground asked for stays loaded this long
+  std::vector<CollisionRequest> collisionRequests;    // oldest first; dropped once GroundKeptMs old
+  void RequestCollision(float x, float y);
+  // Whether the game has the ground under (x, y) loaded in this frame (see readings).
+  bool GroundLoaded(float x, float y) const;
 
   int native4426Calls = 0;
   int deleteEntityCalls = 0;

@@ -122,7 +122,7 @@ TEST_F(ActionsTest, HerdPromptsAreHiddenAndIgnoredWhileHerdingIsOff) {
     SCOPED_TRACE(label);
     EXPECT_FALSE(Offered(label));
     EXPECT_FALSE(d().CompletePrompt(label));
-    d().world().prompts[d().FindPrompt(label)->handle].completeThisFrame = true;
+    d().world().prompts[d().FindPrompt(label)->handle].completed = true;
     d().world().callLog.clear();
     d().RunFrames(1);
     for (const sim::CallRecord& c : d().CallLog())
@@ -451,7 +451,7 @@ class SalePaymentTest : public SimTest {
 
   // One pass of the player's actions with Sell Cows completed.
   void Sell() {
-    d().world().prompts[SellPrompt].completeThisFrame = true;
+    d().world().prompts[SellPrompt].completed = true;
     ASSERT_TRUE(d().RunScript([] { UpdatePlayerActions(Vec3{-754.0f, -1291.0f, 43.0f}); }));
   }
 
