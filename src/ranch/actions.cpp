@@ -58,6 +58,17 @@ static Ped SelectCowboyToDismiss() {
   return 0;
 }
 
+// The selection is a rider's number, held across the pauses of a purchase or a hire: a rider gone
+// meanwhile may have given his number to the cowboy just hired, whom the player never chose. The
+// selection stands while a cowboy of the roster as it was then still holds it (the roster only
+// grows meanwhile, and a number given out again is cleared from it).
+static bool SelectionStands(Ped selected, size_t rosterAtSelection) {
+  if (selected == 0) return true;  // nobody chosen: the dismissal looks for the nearest itself
+  for (size_t i = 0; i < rosterAtSelection && i < CowboyList.size(); ++i)
+    if (CowboyList[i].Rider == selected) return true;
+  return false;
+}
+
 static void DriveHerdOnPrompts() {
   static const PacePrompt paces[] = {{&RunPrompt, 2.0f}, {&WalkPrompt, 1.0f}, {&StopPrompt, 0.0f}};
   for (const PacePrompt& pace : paces) ShowPrompt(*pace.prompt, HerdingActive);
@@ -110,23 +121,18 @@ void UpdatePlayerActions(const Vec3& p) {
 
   DriveHerdOnPrompts();
 
+  size_t rosterAtSelection = CowboyList.size();
+
   bool atBuyCamp = NearEitherCamp(p, BuyCampA, BuyCampB, CampReachSq);
-  bool waited = false;  // a pause or a spawn let frames pass in this pass
   ShowPrompt(BuyPrompt, atBuyCamp);
-  if (HoldCompleted(BuyPrompt) && atBuyCamp) {
-    BuyOneCow();
-    waited = true;
-  }
+  if (HoldCompleted(BuyPrompt) && atBuyCamp) BuyOneCow();
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
   if (HoldCompleted(HirePrompt)) {
     scriptWait(PromptPauseMs);
     HireCowboy();
-    waited = true;
   }
 
-  // The selection is a rider's number: once frames have passed, he may be gone and his number
-  // another's (the cowboy just hired, say), so the cowboy is chosen again as things stand now.
-  if (HoldCompleted(DismissPrompt)) DismissCowboy(waited ? SelectCowboyToDismiss() : selected);
+  if (HoldCompleted(DismissPrompt) && SelectionStands(selected, rosterAtSelection)) DismissCowboy(selected);
 
   ShowPrompt(SellPrompt, NearEitherCamp(p, SaleCampA, SaleCampB, SaleReachSq));
   if (HoldCompleted(SellPrompt) && !HerdList.empty()) SellHerd();
