@@ -111,6 +111,19 @@ TEST_F(GameAnswersTest, OneHoldActsOnceUnderEitherReadingOfACompletedPrompt) {
          EXPECT_EQ(ReputationShown(), 1);
          EXPECT_EQ(OverlayLine("Herd size: "), "Herd size: 10");
        }},
+      {"hire and dismiss held in one frame: the dismissal comes after the hire's pause", [this] {
+         StartAtCamp();
+         d().SetCash(100000);
+         ASSERT_TRUE(Hire(Draws{}));
+         d().SetPlayerMounted(true);
+         d().RunFrames(1);
+         ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
+         ASSERT_TRUE(Hire(Draws{2, 1, 1, 1}));
+         d().RunFor(3000);
+         ASSERT_EQ(Riders().size(), 1u);
+         EXPECT_EQ(RosterShown(), "Cowboys hired: 1/3");
+         EXPECT_EQ(OverlayLine("  Buck"), "  Buck (Skill:2 IDLE)");
+       }},
       {"dismiss", [this] {
          StartAtCamp();
          d().SetCash(100000);
@@ -325,29 +338,34 @@ TEST_F(GameAnswersTest, HireWhoseRiderTookTheVanishedHorsesNumberTakesNothing) {
 // hire waits, the chosen cowboy vanishes and the new rider takes his number. The new cowboy, whom
 // the player never chose, stays.
 TEST_F(GameAnswersTest, DismissalOfACowboyGoneDuringAHireSparesTheNewCowboyWithHisNumber) {
-  StartAtCamp();
-  d().SetCash(10000);
-  ASSERT_TRUE(Hire(Draws{}));
-  const uint32_t chosen = Riders()[0]->handle;
-  d().SetPlayerMounted(true);  // within 50 m
-  d().RunFrames(1);
-  d().SetModelLoadFrames(3);
-  d().world().handleComesBackMs = 0;
-  bool vanished = false;
-  d().SetObserver([&](sim::Driver& dr) {
-    auto rider = dr.world().models.find(H("A_M_M_RANCHER_01"));
-    if (vanished || rider == dr.world().models.end() || !rider->second.loading) return;
-    dr.Vanish(chosen);
-    dr.ReuseGoneHandles(1);  // the next character created, the new rider, takes his number
-    vanished = true;
-  });
-  ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
-  ASSERT_TRUE(Hire(Draws{2, 1, 1, 1}));
-  d().SetObserver(nullptr);
-  ASSERT_TRUE(vanished);
-  ASSERT_EQ(Riders().size(), 1u);
-  EXPECT_EQ(Riders()[0]->handle, chosen) << "the new rider has the number of the one chosen";
-  EXPECT_EQ(d().StatusLine(), "Hired cowboy Buck (Skill: 2/5)") << "and no dismissal";
+  for (bool stays : PromptReadings) {
+    SCOPED_TRACE(PromptReading(stays));
+    Restart();
+    d().Readings().promptStaysCompleted = stays;
+    StartAtCamp();
+    d().SetCash(10000);
+    ASSERT_TRUE(Hire(Draws{}));
+    const uint32_t chosen = Riders()[0]->handle;
+    d().SetPlayerMounted(true);  // within 50 m
+    d().RunFrames(1);
+    d().SetModelLoadFrames(3);
+    d().world().handleComesBackMs = 0;
+    bool vanished = false;
+    d().SetObserver([&](sim::Driver& dr) {
+      auto rider = dr.world().models.find(H("A_M_M_RANCHER_01"));
+      if (vanished || rider == dr.world().models.end() || !rider->second.loading) return;
+      dr.Vanish(chosen);
+      dr.ReuseGoneHandles(1);  // the next character created, the new rider, takes his number
+      vanished = true;
+    });
+    ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
+    ASSERT_TRUE(Hire(Draws{2, 1, 1, 1}));
+    d().SetObserver(nullptr);
+    ASSERT_TRUE(vanished);
+    ASSERT_EQ(Riders().size(), 1u);
+    EXPECT_EQ(Riders()[0]->handle, chosen) << "the new rider has the number of the one chosen";
+    EXPECT_EQ(d().StatusLine(), "Hired cowboy Buck (Skill: 2/5)") << "and no dismissal";
+  }
 }
 
 // Completing "Sell Cows" with the herd away from every sale camp sells nothing and leaves the herd
