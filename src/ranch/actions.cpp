@@ -39,7 +39,7 @@ static void ShowPrompt(Prompt prompt, bool on) {
 // over to act when the prompt applies again.
 static bool HoldCompleted(Prompt prompt) {
   bool completed = PromptCompleted(prompt);
-  NotePromptReading(prompt, RanchPromptLabel(prompt), completed);
+  NotePromptReading(prompt, completed, RanchPromptLabel);
   if (completed) PromptRestartModes(prompt);
   return completed;
 }
