@@ -191,6 +191,9 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     unsigned char duration[104] = {}, content[64] = {};
     ShowNotification(duration, content);
     GiveWeapon(a, HashOfName("WEAPON_LASSO"), 1, 0, 1, HashOfName("ADD_REASON_DEFAULT"));
+    ControlPressed(HashOfName("INPUT_FRONTEND_RB"));
+    ControlJustReleased(HashOfName("INPUT_FRONTEND_LEFT"));
+    UsingKeyboardAndMouse();
     DeleteEntity(&a);
     ReleaseEntity(&a);
   });
@@ -198,7 +201,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 60u);
+  ASSERT_EQ(count, 63u);
   for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(called.count(table[i].name), 1u) << table[i].name;
 }
 
