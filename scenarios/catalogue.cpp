@@ -7,6 +7,7 @@ void PlayCattleDrive(sim::Driver& d, Run& run);
 void PlayRustlerRaid(sim::Driver& d, Run& run);
 void PlayCowboysStrays(sim::Driver& d, Run& run);
 void PlayHerdDrive(sim::Driver& d, Run& run);
+void PlayCattleDrivePad(sim::Driver& d, Run& run);
 
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
@@ -18,6 +19,8 @@ const std::vector<Scenario>& Catalogue() {
        5 * 60000, 3, PlayCowboysStrays},
       {"herd-drive", "a dozen head walked 300 m by a rider held 15 m behind them, no hands", 12 * 60000, 9,
        PlayHerdDrive},
+      {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's RB + RS", 20 * 60000,
+       7, PlayCattleDrivePad},
   };
   return all;
 }

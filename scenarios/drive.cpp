@@ -139,6 +139,7 @@ struct Drive {
   int32_t startCash;        // cents
   const char* pace;         // "Run Herd" or "Walk Herd" on the open range
   bool raids;               // R switches rustler raids on before the drive
+  bool pad;                 // herding is switched on with the pad's RB + RS, not the K key
 };
 
 void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
@@ -158,10 +159,17 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   RiderGoal(h, camp, gx, gy);
   if (!RideTo(d, run, gx, gy, RideSpeed)) return;
   if (drive.raids) Press(d, run, sim::KeyR, "R");
-  Press(d, run, sim::KeyK, "K");
-  if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
-               "K switches herding on"))
-    return;
+  if (drive.pad) {
+    PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
+    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,
+                 "RB + RS switches herding on, and the overlay names the pad's combinations"))
+      return;
+  } else {
+    Press(d, run, sim::KeyK, "K");
+    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
+                 "K switches herding on"))
+      return;
+  }
 
   int bought = HerdSizeOnHud(d);
   if (!DriveHerdTo(d, run, camp, drive.pace)) return;
@@ -182,12 +190,19 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
 // The default drive: a dozen head and two hands from the buy camp to the sale camp about 1.7 km
 // west, at a run, through at least one wage pass.
 void PlayCattleDrive(sim::Driver& d, Run& run) {
-  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false});
+  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false, false});
+}
+
+// The default drive played on a controller: the prompts as before, herding switched on with the
+// pad's default combination; no key is pressed.
+void PlayCattleDrivePad(sim::Driver& d, Run& run) {
+  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false, true});
+  run.Expect(d, !Saw(run, "player presses "), "no key is pressed on the pad");
 }
 
 // The same road at a walk with raids switched on: long enough for the raid roll at fifteen minutes.
 void PlayRustlerRaid(sim::Driver& d, Run& run) {
-  PlayDrive(d, run, Drive{8, 3, 40000, "Walk Herd", true});
+  PlayDrive(d, run, Drive{8, 3, 40000, "Walk Herd", true, false});
   run.Expect(d, Saw(run, "raid: 5 rustlers ride in"), "rustlers raid the herd on the way");
 }
 

@@ -311,6 +311,17 @@ void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName) {
   d.RunFrames(1);
 }
 
+void PressCombo(sim::Driver& d, Run& run, const char* held, const char* released, const char* comboName) {
+  run.Note(d, std::string("player uses ") + comboName + " on the pad");
+  d.HoldControl(held);
+  d.RunFrames(1);
+  d.HoldControl(released);
+  d.RunFrames(1);
+  d.ReleaseControl(released);
+  d.RunFrames(1);
+  d.ReleaseControl(held);
+}
+
 bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond) {
   float step = metresPerSecond / static_cast<float>(d.host().Fps());
   while (TimeLeft(d, run)) {

@@ -100,6 +100,9 @@ bool WaitFor(sim::Driver& d, Run& run, const std::function<bool()>& done, int64_
 bool Complete(sim::Driver& d, Run& run, const std::string& label);
 // Taps a hotkey and runs the frame in which the plug-in reads it.
 void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName);
+// Holds the first control action, presses and lets go the second while it is held, then lets go
+// the first, a frame for each step, and runs the frame in which the plug-in reads it.
+void PressCombo(sim::Driver& d, Run& run, const char* held, const char* released, const char* comboName);
 // Rides the player in a straight line, frame by frame.
 bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond);
 // The value of the overlay line that starts with `label` ("Herd size: "), or "" when not shown.

@@ -149,6 +149,7 @@ void Driver::KeyDown(uint32_t vk) {
   e.key = vk;
   e.wasDown = held;
   host_->QueueKey(e);
+  world().inputQueue.push_back({});  // the player is on the keyboard
 }
 
 void Driver::KeyUp(uint32_t vk) {
@@ -158,6 +159,7 @@ void Driver::KeyUp(uint32_t vk) {
   e.wasDown = true;
   e.isUp = true;
   host_->QueueKey(e);
+  world().inputQueue.push_back({});
 }
 
 void Driver::TapKey(uint32_t vk) {

@@ -11,6 +11,7 @@
 //   d.CompletePrompt("Buy Cows");    // true if that prompt is enabled and visible now; the script
 //                                    // sees it completed during its next run
 //   d.TapKey('U'); d.RunFrames(1);   // keys reach the plug-in's keyboard callback, host side
+//   d.HoldControl("INPUT_FRONTEND_RB"); d.RunFrames(1);  // the pad, sampled at the next frame
 //   d.StatusLine(); d.Cash(); d.Characters(sim::Role::Cow); d.Texts(); d.Notifications();
 //   d.Violations();                  // contract violations; a correct run has none
 //   d.Unload();                      // detach entry, then the library is unloaded
@@ -109,6 +110,13 @@ class SIM_API Driver {
   void KeyUp(uint32_t vk);
   void TapKey(uint32_t vk);  // press and release, both at the next frame
   void SendKeyNow(const KeyEvent& e) { host_->SendKey(e); }
+
+  // The pad: a control action, by name, held down or let go at the next frame's sample (see
+  // World::SampleInput). A pad event puts the player on the pad; a key event (KeyDown, KeyUp)
+  // back on the keyboard and mouse.
+  void HoldControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), true}); }
+  void ReleaseControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), false}); }
+  bool UsingPad() const { return !world().usingKeyboard; }
 
   // The player.
   uint32_t Player() const { return world().playerHandle; }

@@ -591,6 +591,22 @@ void GiveWeapon(NativeCall& c) {
   if (Character* ch = Ped(c, 0)) ch->weapons.push_back({c.U32(1), c.I32(2), c.I32(3), c.I32(4)});
 }
 
+// The pad: pad 0 only, the controls as the world sampled them at the start of the frame.
+void ControlPressed(NativeCall& c) {
+  ExpectInt(c, 0, 0);
+  c.ReturnBool(c.world.padHeld.count(c.U32(1)) != 0);
+}
+
+void ControlJustReleased(NativeCall& c) {
+  ExpectInt(c, 0, 0);
+  c.ReturnBool(c.world.padReleased.count(c.U32(1)) != 0);
+}
+
+void UsingKeyboardAndMouse(NativeCall& c) {
+  ExpectInt(c, 0, 0);
+  c.ReturnBool(c.world.usingKeyboard);
+}
+
 const ResultKind N = ResultKind::None;
 const ResultKind B = ResultKind::Bool;
 const ResultKind I = ResultKind::Int;
@@ -659,11 +675,14 @@ const NativeInfo Table[] = {
     {0xD3A7B003ED343FD9ull, "ApplyShopItem", "ehiii", N, ApplyShopItem},
     {0x26E87218390E6729ull, "ShowNotification", "ppii", I, ShowNotification},
     {0x5E3BDDBCB83F3D84ull, "GiveWeapon", "ehiiiiiffhifi", N, GiveWeapon},
+    {0xF3A21BCD95725A4Aull, "ControlPressed", "ih", B, ControlPressed},
+    {0x50F940259D3841E6ull, "ControlJustReleased", "ih", B, ControlJustReleased},
+    {0xA571D46727E2B718ull, "UsingKeyboardAndMouse", "i", B, UsingKeyboardAndMouse},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The sixty-one natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 62, "sixty-two natives");
+// The sixty-four natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 65, "sixty-five natives");
 
 }  // namespace
 

@@ -448,7 +448,27 @@ void World::MakeModelOrder() {
   for (auto& entry : models) modelsInOrder_.push_back(&entry.second);
 }
 
+void World::SampleInput() {
+  if (inputQueue.empty()) {  // nothing changes but last frame's releases ending
+    if (!padReleased.empty()) padReleased.clear();
+    return;
+  }
+  std::set<uint32_t> held = padHeld;
+  for (const InputEvent& e : inputQueue) {
+    usingKeyboard = e.control == 0;
+    if (e.control == 0) continue;
+    if (e.down) held.insert(e.control);
+    else held.erase(e.control);
+  }
+  inputQueue.clear();
+  padReleased.clear();
+  for (uint32_t control : padHeld)
+    if (held.count(control) == 0) padReleased.insert(control);
+  padHeld.swap(held);
+}
+
 void World::Step(float dt) {
+  SampleInput();
   for (ModelState* m : ModelsInOrder()) {
     if (m->loading && --m->framesLeft <= 0) {
       m->loading = false;

@@ -277,6 +277,21 @@ struct SIM_API World {
   std::vector<uint32_t> createdLog, deletedLog;
   std::vector<uint32_t> releasedEntities;  // the handle each ReleaseEntity found behind its pointer
 
+  // The pad (pad 0) and the device the player is on. The driver queues controls held and let go,
+  // and key events; the game samples them once a frame, before the script runs (SampleInput): a
+  // control held and let go within one frame is never seen. A control let go answers
+  // IS_CONTROL_JUST_RELEASED in the first frame it is found up, that frame only, whether or not
+  // the script asks then. Any pad event puts the player on the pad, a key event on the keyboard.
+  struct InputEvent {
+    uint32_t control = 0;   // a control action's hash; 0 for a key event
+    bool down = false;
+  };
+  std::vector<InputEvent> inputQueue;
+  std::set<uint32_t> padHeld;      // controls down at this frame's sample
+  std::set<uint32_t> padReleased;  // controls found up at this frame's sample, down at the last
+  bool usingKeyboard = true;       // IS_USING_KEYBOARD_AND_MOUSE
+  void SampleInput();
+
   std::vector<ScreenText> lastFrameTexts;
   std::vector<Notification> notifications;
 

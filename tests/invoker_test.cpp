@@ -193,6 +193,9 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     unsigned char duration[104] = {}, content[64] = {};
     ShowNotification(duration, content);
     GiveWeapon(a, HashOfName("WEAPON_LASSO"), 1, 0, 1, HashOfName("ADD_REASON_DEFAULT"));
+    ControlPressed(HashOfName("INPUT_FRONTEND_RB"));
+    ControlJustReleased(HashOfName("INPUT_FRONTEND_LEFT"));
+    UsingKeyboardAndMouse();
     DeleteEntity(&a);
     ReleaseEntity(&a);
   });
@@ -200,7 +203,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 62u);
+  ASSERT_EQ(count, 65u);
   // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
   // SetBlipLabel and never calls it.
   for (std::size_t i = 0; i < count; ++i)

@@ -19,6 +19,9 @@ const uint32_t KeyF6 = 0x75, KeyJ = 0x4A;
 const char DefaultsInForce[] =
     "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, "
     "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true";
+const char DefaultPadInForce[] =
+    "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
+    "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
 const char LogFull[] = "the log is full (1 MiB); nothing more is written until the next load";
 
 // Another program holds the file open and shares it with nobody (Windows), or the name is taken
@@ -65,6 +68,19 @@ class SettingsAndLog : public SimTest {
     d().RunFrames(2);
   }
 
+  // On the pad: holds one control, taps the other while holding it (the pass that sees it let go
+  // acts), then lets go of the first while the overlay shows what was done.
+  void Combo(const std::string& held, const std::string& released) {
+    d().HoldControl("INPUT_FRONTEND_" + held);
+    d().RunFrames(1);
+    d().HoldControl("INPUT_FRONTEND_" + released);
+    d().RunFrames(1);
+    d().ReleaseControl("INPUT_FRONTEND_" + released);
+    d().RunFrames(1);
+    d().ReleaseControl("INPUT_FRONTEND_" + held);
+    d().RunFrames(1);
+  }
+
   Lines Problems() { return game.LogLinesStartingWith("Drover.ini:"); }
 
   // The plug-in goes before its folder does.
@@ -99,16 +115,16 @@ TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsE
 
 TEST_F(SettingsAndLog, AReboundKeyActsAndTheOldKeyDoesNothing) {
   Start("[Keys]\nToggleOverlay = F6\nToggleHerding = J\nToggleRaids = 0x6B\n");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Add): DISABLED") << "the numpad's + has a name";
 
   Tap(sim::KeyK);
   Tap(sim::KeyR);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): INACTIVE");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Add): DISABLED");
   Tap(KeyJ);
   Tap(0x6B);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): ACTIVE");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (0x6B): ENABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Add): ENABLED");
 
   Tap(sim::KeyU);
   EXPECT_NE(OverlayLine("ToggleHud"), "") << "U no longer hides the overlay";
@@ -126,7 +142,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
       "; Drover settings",            // 1
       "[Keys]",                       // 2
       "ToggleHerding = J",            // 3
-      "ToggleRaids = Shift",          // 4  not a key
+      "ToggleRaids = Shiftt",         // 4  not a key
       "ToggleCowboys = J",            // 5  J is taken by a line above
       "SpawnTestCows = U",            // 6  U is the overlay's by default
       "ToggleHerding = H",            // 7  given twice
@@ -146,7 +162,8 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
   Start(ini.c_str());
 
   EXPECT_EQ(Problems(), (Lines{
-                            "Drover.ini:4: 'Shift' is not a key, ToggleRaids kept R",
+                            "Drover.ini:4: 'Shiftt' is not a key (write a letter, a digit, a key name listed in "
+                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept R",
                             "Drover.ini:5: J is already ToggleHerding's key, ToggleCowboys kept C",
                             "Drover.ini:6: U is already ToggleOverlay's key, SpawnTestCows kept O",
                             "Drover.ini:7: ToggleHerding given again (first on line 3), ToggleHerding kept J",
@@ -171,6 +188,7 @@ TEST_F(SettingsAndLog, NoFileMeansEveryDefaultAndTheOverlayAsAlways) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1], DefaultsInForce);
   EXPECT_EQ(log[2], "Drover.ini: none beside the plug-in, every setting at its default");
+  EXPECT_EQ(log.at(3), DefaultPadInForce);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
   EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (O): 0");
   EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
@@ -204,10 +222,14 @@ TEST_F(SettingsAndLog, TheLogOpensWithTheVersionThenRecordsFailuresAndTheUnload)
   EXPECT_EQ(game.Lines("Drover.log").back().rfind("[0:00:02.", 0), 0u) << "stamped with the game time last seen";
 }
 
+// Test cows the game will not create, a line each, until the log is full.
 TEST_F(SettingsAndLog, TheLogStopsAtOneMebibyteWithALastLineSayingSo) {
-  std::string ini = "[Keys]\n";
-  for (int i = 0; i < 14000; ++i) ini += "Volume = 3\n";  // about 75 bytes of log each
-  Start(ini.c_str());
+  Start(nullptr);
+  d().FailNextCreationsOf("A_C_COW", -1);
+  for (int i = 0; i < 2400; ++i) {  // ten lines of about 47 bytes each
+    d().TapKey(sim::KeyO);
+    d().RunFor(600);
+  }
   d().Unload();
 
   std::string text = game.Read("Drover.log");
@@ -223,6 +245,109 @@ TEST_F(SettingsAndLog, AModeWhoseLogCannotBeOpenedPlaysOnWithoutIt) {
   d().RunFor(2000);
   EXPECT_EQ(Cows().size(), 10u);
   EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (F6): 10");
+}
+
+// The file as players write it: comments after headers and values, comments of any length, a
+// bad line mended by the next, keys by name, and a note for a key the game uses too.
+TEST_F(SettingsAndLog, CommentsNamedKeysAndMendedLinesAllApply) {
+  Start(("[Keys] ; the keyboard\n"
+         "ToggleOverlay = Backquote ; the key left of 1\n"
+         "ToggleRaids = Shiftt\n"
+         "ToggleRaids = Space # mended\n"
+         "; " + std::string(400, '-') + "\n"
+         "[Start] ; how it starts\n"
+         "RaidsEnabled = yes\n")
+            .c_str());
+  EXPECT_EQ(Problems(), (Lines{
+                            "Drover.ini:3: 'Shiftt' is not a key (write a letter, a digit, a key name listed in "
+                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept Space",
+                            "Drover.ini:4: Space is also one of the game's keys: each time the game's use of it "
+                            "releases the key, ToggleRaids acts too (while the overlay is shown)",
+                        }));
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (Backquote) Herding (K): INACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Space): ENABLED");
+  Tap(0x20);
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Space): DISABLED");
+  Tap(0xC0);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "");
+}
+
+// A file of nothing but bad lines: the log lists a few dozen and says how many more there were.
+TEST_F(SettingsAndLog, AFileOfBadLinesLogsAFewDozenProblems) {
+  std::string ini;
+  while (ini.size() < 600000) ini += "=\n";
+  Start(ini.c_str());
+  Lines problems = Problems();
+  ASSERT_EQ(problems.size(), 41u);
+  EXPECT_EQ(problems.back(), "Drover.ini: 299960 more problems after these, not listed");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+}
+
+// With the defaults: on the keyboard the overlay names the keys; once the player is on the pad it
+// names the combinations, which act as the keys do (the overlay-only ones only while it is shown);
+// a key puts the player back on the keyboard.
+TEST_F(SettingsAndLog, PadCombinationsActOnThePadAndTheOverlayNamesThem) {
+  Start(nullptr);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+
+  Combo("RB", "RS");
+  EXPECT_TRUE(d().UsingPad());
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (RB + RS): ACTIVE");
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (LB + Left): 0");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): ENABLED");
+
+  Combo("RB", "LS");
+  EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
+  Combo("LS", "RB");  // the wrong way round: nothing
+  Combo("LB", "LS");  // no action's combination
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+
+  Combo("RB", "Left");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "");
+  Combo("RB", "LS");  // hidden overlay: raids stay as they are
+  Combo("RB", "Left");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+
+  Tap(sim::KeyK);
+  EXPECT_FALSE(d().UsingPad());
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+}
+
+// The pad is read only while the player is on it: a combination finished in a frame in which the
+// keyboard is in use does nothing (the game may map its frontend controls to keys too).
+TEST_F(SettingsAndLog, ThePadIsReadOnlyWhileInUse) {
+  Start(nullptr);
+  d().HoldControl("INPUT_FRONTEND_RB");
+  d().RunFrames(1);
+  d().HoldControl("INPUT_FRONTEND_RS");
+  d().RunFrames(1);
+  d().ReleaseControl("INPUT_FRONTEND_RS");
+  d().TapKey(0x7B);  // F12, bound to nothing, in the same frame
+  d().RunFrames(2);
+  EXPECT_FALSE(d().UsingPad());
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
+}
+
+// [Pad] from the file: a cleared binding leaves the action to its key (the overlay names the key
+// even on the pad), a moved one acts in its new place, and one that clashes keeps its default.
+TEST_F(SettingsAndLog, PadBindingsFromTheFile) {
+  Start("[Pad]\nToggleHerding =\nToggleRaids = LB + Down ; raids\nToggleCowboys = RB + Left\n");
+  EXPECT_EQ(Problems(), (Lines{"Drover.ini:4: RB + Left is already ToggleOverlay's combination, ToggleCowboys kept "
+                               "RB + Select"}));
+  EXPECT_EQ(game.LogLinesStartingWith("pad combinations in force: "),
+            (Lines{"pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=none, SpawnTestCows=LB + Left, "
+                   "CaptureCoordinates=LB + Select, ToggleRaids=LB + Down, ToggleCowboys=RB + Select"}));
+
+  Combo("RB", "RS");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (K): INACTIVE");
+  Combo("LB", "Down");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (LB + Down): ENABLED");
+  Combo("RB", "Select");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): DISABLED");
+  Tap(sim::KeyK);
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): ACTIVE");
 }
 
 }  // namespace

@@ -16,25 +16,35 @@ using Lines = std::vector<std::string>;
 // Settings in table order.
 enum { Overlay, Herding, Spawn, Capture, Raids, Cowboys, OverlayVisible, RaidsEnabled, CowboysEnabled };
 
+const char AcceptedKeys[] = "write a letter, a digit, a key name listed in Drover.ini, or a key's code such as 0x6B";
+
 TEST(SettingsRead, KeyNamesAndCodes) {
   struct Case {
     const char* text;
     int code;  // -1: not a key
   };
   const Case cases[] = {
-      {"a", 'A'},          {"Z", 'Z'},         {"7", '7'},          {"F1", 0x70},         {"f24", 0x87},
-      {"Insert", 0x2D},    {"delete", 0x2E},   {"HOME", 0x24},      {"End", 0x23},        {"PageUp", 0x21},
-      {"pagedown", 0x22},  {"NumPad0", 0x60},  {"numpad9", 0x69},   {"0x01", 0x01},       {"0xFE", 0xFE},
-      {"0Xba", 0xBA},      {"0x00BA", 0xBA},   {"F0", -1},          {"F25", -1},          {"F01", -1},
-      {"NumPad10", -1},    {"NumPad", -1},     {"0x", -1},          {"0x0", -1},          {"0xFF", -1},
-      {"0x1G", -1},        {"0x0000BA", -1},   {"Shift", -1},       {"AB", -1},           {"-", -1},
-      {"Page Up", -1},     {"\xC3\x84", -1},
+      {"a", 'A'},           {"Z", 'Z'},           {"7", '7'},           {"F1", 0x70},          {"f24", 0x87},
+      {"Insert", 0x2D},     {"delete", 0x2E},     {"HOME", 0x24},       {"End", 0x23},         {"PageUp", 0x21},
+      {"pagedown", 0x22},   {"NumPad0", 0x60},    {"numpad9", 0x69},    {"0x03", 0x03},        {"0xFE", 0xFE},
+      {"0X92", 0x92},       {"0x0092", 0x92},     {"Up", 0x26},         {"down", 0x28},        {"Left", 0x25},
+      {"RIGHT", 0x27},      {"Space", 0x20},      {"Tab", 0x09},        {"Enter", 0x0D},       {"Backspace", 0x08},
+      {"Escape", 0x1B},     {"Shift", 0x10},      {"Ctrl", 0x11},       {"Alt", 0x12},         {"LeftShift", 0xA0},
+      {"RightShift", 0xA1}, {"leftctrl", 0xA2},   {"RightCtrl", 0xA3},  {"LeftAlt", 0xA4},     {"RightAlt", 0xA5},
+      {"CapsLock", 0x14},   {"PrintScreen", 0x2C}, {"ScrollLock", 0x91}, {"Pause", 0x13},       {"Backquote", 0xC0},
+      {"Minus", 0xBD},      {"Equals", 0xBB},     {"LeftBracket", 0xDB}, {"RightBracket", 0xDD}, {"Backslash", 0xDC},
+      {"Semicolon", 0xBA},  {"Quote", 0xDE},      {"Comma", 0xBC},      {"Period", 0xBE},      {"Slash", 0xBF},
+      {"Multiply", 0x6A},   {"Add", 0x6B},        {"Subtract", 0x6D},   {"Decimal", 0x6E},     {"Divide", 0x6F},
+      {"0xba", 0xBA},       {"F0", -1},           {"F25", -1},          {"F01", -1},           {"NumPad10", -1},
+      {"NumPad", -1},       {"0x", -1},           {"0x0", -1},          {"0xFF", -1},          {"0x1G", -1},
+      {"0x0000BA", -1},     {"Shiftt", -1},       {"AB", -1},           {"Page Up", -1},       {"\xC3\x84", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleOverlay = ") + c.text + "\n");
     if (c.code < 0) {
-      EXPECT_EQ(read.problems, (Lines{std::string("Drover.ini:2: '") + c.text + "' is not a key, ToggleOverlay kept U"}));
+      EXPECT_EQ(read.problems, (Lines{std::string("Drover.ini:2: '") + c.text + "' is not a key (" + AcceptedKeys +
+                                      "), ToggleOverlay kept U"}));
       EXPECT_EQ(read.values[Overlay], 0x55u);
       continue;
     }
@@ -43,6 +53,53 @@ TEST(SettingsRead, KeyNamesAndCodes) {
     SettingsRead again = ReadSettingsText("[Keys]\nToggleOverlay = " + KeyName(read.values[Overlay]) + "\n");
     EXPECT_EQ(again.values[Overlay], read.values[Overlay]) << "the overlay's name for it reads back: " << KeyName(read.values[Overlay]);
   }
+  // Every name the overlay gives a key reads back as that key, so the player's name is the one shown.
+  for (uint32_t code = 0x08; code <= 0xFE; ++code) {
+    SettingsRead read = ReadSettingsText("[Keys]\nToggleOverlay = " + KeyName(code) + "\n");
+    if (read.problems.empty()) EXPECT_EQ(read.values[Overlay], code) << KeyName(code);
+  }
+}
+
+// A value that names no key the keyboard sends is refused, and the log says what would do.
+TEST(SettingsRead, RefusedKeysSayWhatWouldDo) {
+  struct Case {
+    const char* text;
+    std::string wrong;
+  };
+  const Case cases[] = {
+      {"0x01", std::string("'0x01' is a mouse button, not a key (") + AcceptedKeys + ")"},
+      {"0x02", std::string("'0x02' is a mouse button, not a key (") + AcceptedKeys + ")"},
+      {"0x06", std::string("'0x06' is a mouse button, not a key (") + AcceptedKeys + ")"},
+      {"0x3B", std::string("'0x3B' is a code no key sends, not a key (") + AcceptedKeys + ")"},
+      {"0xC5", std::string("'0xC5' is a gamepad button, not a key (") + AcceptedKeys + ")"},
+      {"-", "'-' is not a key (the - key is written Minus)"},
+      {"/", "'/' is not a key (the / key is written Slash)"},
+      {"[", "'[' is not a key (the [ key is written LeftBracket)"},
+  };
+  for (const Case& c : cases) {
+    SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleRaids = ") + c.text + "\n");
+    EXPECT_EQ(read.problems, (Lines{"Drover.ini:2: " + c.wrong + ", ToggleRaids kept R"})) << c.text;
+    EXPECT_EQ(read.values[Raids], 0x52u) << c.text;
+  }
+}
+
+// A key the game itself uses is bound all the same, and said once; a free key, or a default no
+// line names, is not.
+TEST(SettingsRead, TheGamesOwnKeysAreBoundAndNoted) {
+  for (const char* name : {"W", "A", "S", "D", "E", "F", "Q", "R", "Space", "Shift", "LeftShift", "RightShift", "Ctrl",
+                           "LeftCtrl", "RightCtrl", "Tab", "Escape", "Enter"}) {
+    SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleRaids = F9\nToggleCowboys = ") + name + "\n");
+    EXPECT_TRUE(read.problems.empty()) << name;
+    EXPECT_EQ(KeyName(read.values[Cowboys]), name);
+    EXPECT_EQ(read.notes, (Lines{std::string("Drover.ini:3: ") + name +
+                                 " is also one of the game's keys: each time the game's use of it releases the key, "
+                                 "ToggleCowboys acts too (while the overlay is shown)"}));
+  }
+  EXPECT_EQ(ReadSettingsText("[Keys]\nToggleOverlay = Space\n").notes,
+            (Lines{"Drover.ini:2: Space is also one of the game's keys: each time the game's use of it releases the "
+                   "key, ToggleOverlay acts too"}));
+  for (const char* file : {"", "[Keys]\nToggleRaids = F9\n", "[Keys]\nToggleHerding = J\nToggleCowboys = Semicolon\n"})
+    EXPECT_EQ(ReadSettingsText(file).notes, Lines{}) << file;
 }
 
 TEST(SettingsRead, SwitchWords) {
@@ -121,7 +178,7 @@ TEST(SettingsRead, LinesThatAreNotSettings) {
       {"[Keys]\n= F6", "Drover.ini:2: '= F6' is not a setting (name = value) or a [section], nothing changed"},
       {"[Keys]\nToggleOverlay = F6\x01", "Drover.ini:2: bytes that are not text, nothing changed"},
       {"[Keys]\n; \xE9t\xE9", "Drover.ini:2: bytes that are not text, nothing changed"},
-      {"[Keys]\n;" + std::string(256, 'x'), "Drover.ini:2: line longer than 256 characters, nothing changed"},
+      {"[Keys]\nToggleOverlay = " + std::string(241, 'x'), "Drover.ini:2: line longer than 256 characters, nothing changed"},
       {"\xFF\xFE[\0K\0e\0y\0s\0]\0", "Drover.ini:1: the file is UTF-16 text (save it as UTF-8), every setting kept its default"},
   };
   for (const Case& c : cases) {
@@ -129,10 +186,127 @@ TEST(SettingsRead, LinesThatAreNotSettings) {
     EXPECT_EQ(read.problems, Lines{c.problem}) << c.file;
     EXPECT_EQ(read.values, DefaultSettingValues()) << c.file;
   }
-  EXPECT_TRUE(ReadSettingsText("[Keys]\n;" + std::string(255, 'x')).problems.empty()) << "256 characters are fine";
+  EXPECT_EQ(ReadSettingsText("[Keys]\nToggleOverlay = F6" + std::string(238, ' ')).values[Overlay], 0x75u)
+      << "256 characters are fine";
 }
 
-// The file a player gets in the zip: every setting named, each at its default, nothing to complain of.
+// Faults once found in the reading of the file, each with the file that showed it.
+TEST(SettingsRead, FilesAsPlayersWriteThem) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string keys;  // the six keys in force, as named
+    uint32_t raidsEnabled;
+    Lines problems;
+  };
+  const std::string longComment(300, 'x');
+  const Case cases[] = {
+      {"a section header with a comment after it",
+       "[Keys]\nToggleHerding = J\n[Start] ; how it starts\nRaidsEnabled = true\n", "U J O P R C", 1, {}},
+      {"a bad value, then the line that mends it", "[Keys]\nToggleRaids = Shiftt\nToggleRaids = F9\n", "U K O P F9 C", 0,
+       {std::string("Drover.ini:2: 'Shiftt' is not a key (") + AcceptedKeys + "), ToggleRaids kept F9"}},
+      {"a line with no value, then the line that mends it", "[Start]\nRaidsEnabled =\nRaidsEnabled = yes\n",
+       "U K O P R C", 1, {"Drover.ini:2: RaidsEnabled has no value, RaidsEnabled kept true"}},
+      {"a key already taken, then the line that mends it", "[Keys]\nToggleRaids = U\nToggleRaids = F9\nToggleRaids = F10\n",
+       "U K O P F9 C", 0,
+       {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept F9",
+        "Drover.ini:4: ToggleRaids given again (first on line 3), ToggleRaids kept F9"}},
+      {"comments longer than a line may be", "; " + longComment + "\n[Keys]\n# " + longComment +
+                                                 "\nToggleHerding = J ; " + longComment + "\n",
+       "U J O P R C", 0, {}},
+      {"comments after values", "[Keys]\nToggleOverlay = F6 ; the overlay\nToggleHerding = J\t# herding\n"
+                                "[Start]\nRaidsEnabled = on;off\n",
+       "F6 J O P R C", 0, {"Drover.ini:5: 'on;off' is not true or false, RaidsEnabled kept false"}},
+      {"a comment mark with no blank before it is part of the value", "[Keys]\nToggleRaids = F9#\n", "U K O P R C", 0,
+       {std::string("Drover.ini:2: 'F9#' is not a key (") + AcceptedKeys + "), ToggleRaids kept R"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsRead read = ReadSettingsText(c.file);
+    std::string keys;
+    for (int i = Overlay; i <= Cowboys; ++i) keys += (i == Overlay ? "" : " ") + KeyName(read.values[i]);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(read.values[RaidsEnabled], c.raidsEnabled);
+    EXPECT_EQ(read.problems, c.problems);
+  }
+}
+
+// A file of nothing but bad lines: the first few dozen problems by line, then how many more.
+TEST(SettingsRead, ProblemsAreListedUpToAFewDozenThenCounted) {
+  std::string file;
+  while (file.size() < (1u << 20)) file += "=\n";
+  SettingsRead read = ReadSettingsText(file);
+  ASSERT_EQ(read.problems.size(), SettingsMaxProblems + 1);
+  EXPECT_EQ(read.problems.front(), "Drover.ini:1: '=' is not a setting (name = value) or a [section], nothing changed");
+  EXPECT_EQ(read.problems[SettingsMaxProblems - 1].rfind("Drover.ini:40: ", 0), 0u);
+  EXPECT_EQ(read.problems.back(), "Drover.ini: 524248 more problems after these, not listed");
+
+  // Problems found after the reading (a shared key, a repeat) take their place by line.
+  std::string late = "[Keys]\nToggleRaids = U\nToggleHerding = J\n";
+  for (int i = 0; i < 60; ++i) late += "x\n";
+  late += "ToggleHerding = H\n";
+  read = ReadSettingsText(late);
+  ASSERT_EQ(read.problems.size(), SettingsMaxProblems + 1);
+  EXPECT_EQ(read.problems[0], "Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept R");
+  EXPECT_EQ(read.problems[1].rfind("Drover.ini:4: 'x'", 0), 0u) << read.problems[1];
+  EXPECT_EQ(read.problems.back(), "Drover.ini: 22 more problems after these, not listed");
+}
+
+// [Pad]: a control held + a control released while it is held, by short name or control action
+// name; nothing clears the binding. One combination, one action, as for keys.
+TEST(SettingsRead, PadCombinations) {
+  const std::string defaults = "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
+                               "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
+  EXPECT_EQ(DescribePadSettings(DefaultSettingValues()), defaults);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string inForce;  // as the log describes them
+    Lines problems;
+  };
+  const Case cases[] = {
+      {"names and control action names, any case",
+       "[Pad]\nToggleHerding = lb+up\nToggleRaids = INPUT_FRONTEND_RB + input_frontend_down ; raids\n"
+       "ToggleCowboys = X + RT\nSpawnTestCows = A + B\nCaptureCoordinates = LT + Y\n",
+       "ToggleOverlay=RB + Left, ToggleHerding=LB + Up, SpawnTestCows=A + B, CaptureCoordinates=LT + Y, "
+       "ToggleRaids=RB + Down, ToggleCowboys=X + RT",
+       {}},
+      {"nothing clears a binding, and frees its combination",
+       "[Pad]\nToggleHerding =\nToggleOverlay = RB + RS\nToggleRaids =\n",
+       "ToggleOverlay=RB + RS, ToggleHerding=none, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
+       "ToggleRaids=none, ToggleCowboys=RB + Select",
+       {}},
+      {"a combination another action holds", "[Pad]\nToggleRaids = RB + Left\n",
+       defaults, {"Drover.ini:2: RB + Left is already ToggleOverlay's combination, ToggleRaids kept RB + LS"}},
+      {"keys and combinations never clash", "[Keys]\nToggleRaids = Left\n[Pad]\nToggleRaids = LB + RB\n",
+       "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
+       "ToggleRaids=LB + RB, ToggleCowboys=RB + Select",
+       {}},
+      {"values that are no combination",
+       "[Pad]\nToggleRaids = RB\nToggleRaids = RB + RB\nToggleRaids = RB + Dwn\nToggleRaids = RB + Left + Up\n"
+       "ToggleRaids = + Up\n",
+       defaults,
+       {"Drover.ini:2: 'RB' is not a combination (write a control to hold + a control to release while it is held, "
+        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "Drover.ini:3: 'RB + RB' holds and releases the same control (a combination is two controls), ToggleRaids "
+        "kept RB + LS",
+        "Drover.ini:4: 'Dwn' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS",
+        "Drover.ini:5: 'RB + Left + Up' is not a combination (write a control to hold + a control to release while it "
+        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "Drover.ini:6: '' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsRead read = ReadSettingsText(c.file);
+    EXPECT_EQ(DescribePadSettings(read.values), c.inForce);
+    EXPECT_EQ(read.problems, c.problems);
+  }
+}
+
+// The file a player gets in the zip: every setting named, each at its default, nothing to complain
+// of but the one default key the game uses too.
 TEST(SettingsRead, TheShippedFileHoldsEverySettingAtItsDefault) {
   std::ifstream in(DROVER_SHIPPED_INI, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -140,9 +314,16 @@ TEST(SettingsRead, TheShippedFileHoldsEverySettingAtItsDefault) {
   SettingsRead read = ReadSettingsText(text);
   EXPECT_EQ(read.problems, Lines{});
   EXPECT_EQ(read.values, DefaultSettingValues());
+  ASSERT_EQ(read.notes.size(), 1u);
+  EXPECT_NE(read.notes[0].find(": R is also one of the game's keys"), std::string::npos) << read.notes[0];
   for (const char* name : {"ToggleOverlay", "ToggleHerding", "SpawnTestCows", "CaptureCoordinates", "ToggleRaids",
                            "ToggleCowboys", "OverlayVisible", "RaidsEnabled", "CowboysEnabled"})
     EXPECT_NE(text.find(std::string("\n") + name + " "), std::string::npos) << name << " is not in the file";
+  std::size_t pad = text.find("\n[Pad]");
+  ASSERT_NE(pad, std::string::npos);
+  for (const char* name : {"ToggleOverlay", "ToggleHerding", "SpawnTestCows", "CaptureCoordinates", "ToggleRaids",
+                           "ToggleCowboys"})
+    EXPECT_NE(text.find(std::string("\n") + name + " ", pad), std::string::npos) << name << " is not under [Pad]";
 }
 
 }  // namespace

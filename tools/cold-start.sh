@@ -56,7 +56,12 @@ else
     fail "the log's first line does not name the version and the game folder"
   grep -qx "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true" \
     "$work/log.txt" || fail "the settings in force are not the shipped defaults"
-  if grep -q "^Drover.ini" "$work/log.txt"; then fail "the shipped Drover.ini was missing or had problems"; fi
+  grep -qx "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select" \
+    "$work/log.txt" || fail "the pad combinations in force are not the shipped defaults"
+  # The one default key the game uses too (R) is noted; nothing else of the file is.
+  if grep "^Drover.ini" "$work/log.txt" | grep -vq "^Drover.ini:[0-9]*: R is also one of the game's keys"; then
+    fail "the shipped Drover.ini was missing or had problems"
+  fi
   [[ $(tail -1 "$work/log.txt") == unloaded ]] || fail "the log does not end with the unload"
 fi
 ((status == 0)) && echo "cold start: Drover $version loaded from the zip, read its Drover.ini and wrote Drover.log"

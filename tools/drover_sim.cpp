@@ -287,7 +287,8 @@ void ShowSettings(const sim::Driver& d, bool fileGiven) {
     bool problem = line.rfind("Drover.ini cannot", 0) == 0 ||
                    (line.rfind("Drover.ini:", 0) == 0 && line.size() > 11 && line[11] >= '0' && line[11] <= '9');
     if (problem) problems.push_back(line);
-    if (line.rfind("settings in force: ", 0) == 0) inForce.push_back(line);
+    if (line.rfind("settings in force: ", 0) == 0 || line.rfind("pad combinations in force: ", 0) == 0)
+      inForce.push_back(line);
   }
   if (!fileGiven && problems.empty()) return;
   for (const std::string& line : inForce) std::printf("%s\n", line.c_str());

@@ -72,6 +72,9 @@ constexpr UINT64 ApplyShopItem        = 0xD3A7B003ED343FD9;  // (ped, item, 1, 0
 constexpr UINT64 ShowNotification     = 0x26E87218390E6729;  // (&duration, &content, 1, 1) -> int32, ignored; title and
                                                              //   body are game strings: a plain one reads as a label key
 constexpr UINT64 GiveWeapon           = 0x5E3BDDBCB83F3D84;  // (ped, weapon, ammo, C, D, 0, 0, 0.5, 1.0, reason, 0, 0.0, 0)
+constexpr UINT64 ControlPressed       = 0xF3A21BCD95725A4A;  // (pad 0, control action hash) -> bool: held this frame
+constexpr UINT64 ControlJustReleased  = 0x50F940259D3841E6;  // (pad 0, control action hash) -> bool: let go this frame only
+constexpr UINT64 UsingKeyboardAndMouse = 0xA571D46727E2B718; // (pad 0, unused) -> bool: false while the pad is in use
 }  // namespace NativeHash
 
 using NativeInvoker::Invoke;
@@ -161,3 +164,6 @@ inline void ShowNotification(const void* duration, const void* content) {
 inline void GiveWeapon(Ped ped, Hash weapon, int32_t ammo, int32_t flagC, int32_t flagD, Hash reason) {
   Invoke<void>(NativeHash::GiveWeapon, ped, weapon, ammo, flagC, flagD, 0, 0, 0.5f, 1.0f, reason, 0, 0.0f, 0);
 }
+inline bool ControlPressed(Hash control) { return Invoke<bool>(NativeHash::ControlPressed, 0, control); }
+inline bool ControlJustReleased(Hash control) { return Invoke<bool>(NativeHash::ControlJustReleased, 0, control); }
+inline bool UsingKeyboardAndMouse() { return Invoke<bool>(NativeHash::UsingKeyboardAndMouse, 0); }

@@ -1,4 +1,5 @@
-// The debug overlay and the hotkeys: U every pass; O, P, K, R, C while the overlay is visible.
+// The debug overlay and the hotkeys: U every pass; O, P, K, R, C while the overlay is visible. Each
+// action also answers its pad combination while the player is on the pad.
 #include <cmath>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "host/characters.h"
 #include "host/keys.h"
 #include "host/natives.h"
+#include "host/pad.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "settings/settings.h"
@@ -38,8 +40,17 @@ static_assert(offsetof(NotificationContent, title) == 8 && offsetof(Notification
                   offsetof(NotificationContent, styleA) == 32 && offsetof(NotificationContent, styleB) == 40,
               "content record layout");
 
+// Whether the player is on the pad rather than the keyboard and mouse, asked of the game at the
+// start of each pass, and only while some action has a pad combination. One pass.
+static bool PadInUse = false;
+
+// The action's key was just released, or, on the pad, its combination just done. The pad is read
+// only while in use: the game may map its frontend controls to keys as well.
+static bool Triggered(DWORD key, PadCombo pad) { return KeyJustReleased(key) || (PadInUse && PadComboDone(pad)); }
+
 void HandleHudKey() {
-  if (!KeyJustReleased(ToggleOverlayKey)) return;
+  PadInUse = AnyPadBinding() && !UsingKeyboardAndMouse();
+  if (!Triggered(ToggleOverlayKey, ToggleOverlayPad)) return;
   HudVisible = !HudVisible;
 
   NotificationDuration duration;
@@ -58,15 +69,20 @@ static const char* OnOff(bool on, const char* yes, const char* no) { return on ?
 
 static void HudLine(const std::string& text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
 
-// "(U)": the key in force, as the player named it in Drover.ini.
-static std::string Bound(DWORD key) { return "(" + KeyName(key) + ")"; }
+// "(U)" or "(RB + Left)": the binding in force for the device in use, as the player named it in
+// Drover.ini; the key when the action has no pad combination.
+static std::string Bound(DWORD key, PadCombo pad) {
+  return "(" + (PadInUse && pad != NoPadCombo ? PadComboName(pad) : KeyName(key)) + ")";
+}
 
 void DrawDebugHud() {
-  HudLine("ToggleHud " + Bound(ToggleOverlayKey) + " Herding " + Bound(ToggleHerdingKey) + ": " +
-              OnOff(HerdingActive, "ACTIVE", "INACTIVE"),
+  HudLine("ToggleHud " + Bound(ToggleOverlayKey, ToggleOverlayPad) + " Herding " +
+              Bound(ToggleHerdingKey, ToggleHerdingPad) + ": " + OnOff(HerdingActive, "ACTIVE", "INACTIVE"),
           0.05f);
   HudLine("Herd size: " + std::to_string(HerdList.size()), 0.075f);
-  HudLine("Spawn cows/amount " + Bound(SpawnTestCowsKey) + ": " + std::to_string(DebugSpawnList.size()), 0.1f);
+  HudLine("Spawn cows/amount " + Bound(SpawnTestCowsKey, SpawnTestCowsPad) + ": " +
+              std::to_string(DebugSpawnList.size()),
+          0.1f);
   HudLine("Cowboys hired: " + std::to_string(CowboyList.size()) + "/" + std::to_string(MaxCowboys), 0.125f);
 
   float y = 0.15f;
@@ -84,9 +100,13 @@ void DrawDebugHud() {
   y += 0.025f;
   HudLine("Herding Skill: " + std::to_string(HerdingSkill), y);
   y += 0.0375f;
-  HudLine("Toggle Rustlers " + Bound(ToggleRaidsKey) + ": " + OnOff(RustlersEnabled, "ENABLED", "DISABLED"), y);
+  HudLine("Toggle Rustlers " + Bound(ToggleRaidsKey, ToggleRaidsPad) + ": " +
+              OnOff(RustlersEnabled, "ENABLED", "DISABLED"),
+          y);
   y += 0.025f;
-  HudLine("Toggle Cowboys " + Bound(ToggleCowboysKey) + ": " + OnOff(CowboysEnabled, "ENABLED", "DISABLED"), y);
+  HudLine("Toggle Cowboys " + Bound(ToggleCowboysKey, ToggleCowboysPad) + ": " +
+              OnOff(CowboysEnabled, "ENABLED", "DISABLED"),
+          y);
 }
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.
@@ -133,15 +153,17 @@ static void ToggleCowboys(const Vec3&) {
 static void Capture(const Vec3&) { CaptureCoordinates(); }
 
 struct Hotkey {
-  const DWORD* key;  // the binding in force
+  const DWORD* key;     // the bindings in force
+  const PadCombo* pad;
   void (*action)(const Vec3& p);
 };
 
 void HandleHotkeys(const Vec3& p) {
   static const Hotkey hotkeys[] = {
-      {&SpawnTestCowsKey, SpawnDebugCows}, {&CaptureCoordinatesKey, Capture}, {&ToggleHerdingKey, ToggleHerding},
-      {&ToggleRaidsKey, ToggleRustlers},   {&ToggleCowboysKey, ToggleCowboys},
+      {&SpawnTestCowsKey, &SpawnTestCowsPad, SpawnDebugCows}, {&CaptureCoordinatesKey, &CaptureCoordinatesPad, Capture},
+      {&ToggleHerdingKey, &ToggleHerdingPad, ToggleHerding},  {&ToggleRaidsKey, &ToggleRaidsPad, ToggleRustlers},
+      {&ToggleCowboysKey, &ToggleCowboysPad, ToggleCowboys},
   };
   for (const Hotkey& hotkey : hotkeys)
-    if (KeyJustReleased(*hotkey.key)) hotkey.action(p);
+    if (Triggered(*hotkey.key, *hotkey.pad)) hotkey.action(p);
 }

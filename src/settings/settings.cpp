@@ -1,4 +1,4 @@
-// Drover.ini: the settings table, key names, reading the file's lines, and applying what is sound.
+// Drover.ini: the settings table, key and pad names, reading the file's lines, and applying what is sound.
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -17,6 +17,13 @@ const char SettingsFileName[] = "Drover.ini";
 constexpr DWORD DefaultOverlayKey = 0x55, DefaultHerdingKey = 0x4B, DefaultSpawnKey = 0x4F, DefaultCaptureKey = 0x50,
                 DefaultRaidsKey = 0x52, DefaultCowboysKey = 0x43;
 
+// Default pad combinations: a held bumper and a control none of the mode's own prompts use (they
+// take the D-pad's Up, Right and Down and the face buttons). RB for the four toggles of a drive,
+// LB for the two test tools.
+constexpr PadCombo DefaultOverlayPad = MakePadCombo(PadRB, PadLeft), DefaultHerdingPad = MakePadCombo(PadRB, PadRS),
+                   DefaultSpawnPad = MakePadCombo(PadLB, PadLeft), DefaultCapturePad = MakePadCombo(PadLB, PadSelect),
+                   DefaultRaidsPad = MakePadCombo(PadRB, PadLS), DefaultCowboysPad = MakePadCombo(PadRB, PadSelect);
+
 DWORD ToggleOverlayKey = DefaultOverlayKey;
 DWORD ToggleHerdingKey = DefaultHerdingKey;
 DWORD SpawnTestCowsKey = DefaultSpawnKey;
@@ -24,30 +31,45 @@ DWORD CaptureCoordinatesKey = DefaultCaptureKey;
 DWORD ToggleRaidsKey = DefaultRaidsKey;
 DWORD ToggleCowboysKey = DefaultCowboysKey;
 
-enum class SettingKind { Key, Switch };
+PadCombo ToggleOverlayPad = DefaultOverlayPad;
+PadCombo ToggleHerdingPad = DefaultHerdingPad;
+PadCombo SpawnTestCowsPad = DefaultSpawnPad;
+PadCombo CaptureCoordinatesPad = DefaultCapturePad;
+PadCombo ToggleRaidsPad = DefaultRaidsPad;
+PadCombo ToggleCowboysPad = DefaultCowboysPad;
+
+enum class SettingKind { Key, Switch, Pad };
 
 struct SettingDefinition {
   const char* section;
   const char* name;
   SettingKind kind;
-  uint32_t defaultValue;  // a key code, or 1 / 0 for a switch
+  uint32_t defaultValue;  // a key code, 1 / 0 for a switch, or a pad combination
   DWORD* key;             // Key: the hotkey it binds
   bool* start;            // Switch: the toggle's value when the mode starts
+  PadCombo* pad;          // Pad: the combination it binds
+  bool overlayOnly;       // Key and Pad: the action works only while the overlay is shown
 };
 
 // Every setting, walked by the generic code below. The switches' defaults are the values the
 // mode starts with (ranch/state.cpp).
 static const SettingDefinition SettingsTable[] = {
     // section  name                  kind                  default            sets
-    {"Keys", "ToggleOverlay", SettingKind::Key, DefaultOverlayKey, &ToggleOverlayKey, nullptr},
-    {"Keys", "ToggleHerding", SettingKind::Key, DefaultHerdingKey, &ToggleHerdingKey, nullptr},
-    {"Keys", "SpawnTestCows", SettingKind::Key, DefaultSpawnKey, &SpawnTestCowsKey, nullptr},
-    {"Keys", "CaptureCoordinates", SettingKind::Key, DefaultCaptureKey, &CaptureCoordinatesKey, nullptr},
-    {"Keys", "ToggleRaids", SettingKind::Key, DefaultRaidsKey, &ToggleRaidsKey, nullptr},
-    {"Keys", "ToggleCowboys", SettingKind::Key, DefaultCowboysKey, &ToggleCowboysKey, nullptr},
-    {"Start", "OverlayVisible", SettingKind::Switch, 1, nullptr, &HudVisible},
-    {"Start", "RaidsEnabled", SettingKind::Switch, 0, nullptr, &RustlersEnabled},
-    {"Start", "CowboysEnabled", SettingKind::Switch, 1, nullptr, &CowboysEnabled},
+    {"Keys", "ToggleOverlay", SettingKind::Key, DefaultOverlayKey, &ToggleOverlayKey, nullptr, nullptr, false},
+    {"Keys", "ToggleHerding", SettingKind::Key, DefaultHerdingKey, &ToggleHerdingKey, nullptr, nullptr, true},
+    {"Keys", "SpawnTestCows", SettingKind::Key, DefaultSpawnKey, &SpawnTestCowsKey, nullptr, nullptr, true},
+    {"Keys", "CaptureCoordinates", SettingKind::Key, DefaultCaptureKey, &CaptureCoordinatesKey, nullptr, nullptr, true},
+    {"Keys", "ToggleRaids", SettingKind::Key, DefaultRaidsKey, &ToggleRaidsKey, nullptr, nullptr, true},
+    {"Keys", "ToggleCowboys", SettingKind::Key, DefaultCowboysKey, &ToggleCowboysKey, nullptr, nullptr, true},
+    {"Start", "OverlayVisible", SettingKind::Switch, 1, nullptr, &HudVisible, nullptr, false},
+    {"Start", "RaidsEnabled", SettingKind::Switch, 0, nullptr, &RustlersEnabled, nullptr, false},
+    {"Start", "CowboysEnabled", SettingKind::Switch, 1, nullptr, &CowboysEnabled, nullptr, false},
+    {"Pad", "ToggleOverlay", SettingKind::Pad, DefaultOverlayPad, nullptr, nullptr, &ToggleOverlayPad, false},
+    {"Pad", "ToggleHerding", SettingKind::Pad, DefaultHerdingPad, nullptr, nullptr, &ToggleHerdingPad, true},
+    {"Pad", "SpawnTestCows", SettingKind::Pad, DefaultSpawnPad, nullptr, nullptr, &SpawnTestCowsPad, true},
+    {"Pad", "CaptureCoordinates", SettingKind::Pad, DefaultCapturePad, nullptr, nullptr, &CaptureCoordinatesPad, true},
+    {"Pad", "ToggleRaids", SettingKind::Pad, DefaultRaidsPad, nullptr, nullptr, &ToggleRaidsPad, true},
+    {"Pad", "ToggleCowboys", SettingKind::Pad, DefaultCowboysPad, nullptr, nullptr, &ToggleCowboysPad, true},
 };
 constexpr int SettingCount = static_cast<int>(sizeof SettingsTable / sizeof SettingsTable[0]);
 
@@ -65,12 +87,27 @@ static bool SameName(const std::string& a, const char* b) {
   return true;
 }
 
+// Keys by name, one name a code: the overlay names a key as the player writes it. The punctuation
+// keys of a US layout are named, not written as their characters, since ';' and '#' start a
+// comment; `character` lets the log say which name a bare character means.
 struct NamedKey {
   const char* name;
   DWORD code;
+  char character;  // the punctuation key's character, or 0
 };
 static const NamedKey NamedKeys[] = {
-    {"Insert", 0x2D}, {"Delete", 0x2E}, {"Home", 0x24}, {"End", 0x23}, {"PageUp", 0x21}, {"PageDown", 0x22},
+    {"Insert", 0x2D, 0},       {"Delete", 0x2E, 0},        {"Home", 0x24, 0},         {"End", 0x23, 0},
+    {"PageUp", 0x21, 0},       {"PageDown", 0x22, 0},      {"Up", 0x26, 0},           {"Down", 0x28, 0},
+    {"Left", 0x25, 0},         {"Right", 0x27, 0},         {"Space", 0x20, 0},        {"Tab", 0x09, 0},
+    {"Enter", 0x0D, 0},        {"Backspace", 0x08, 0},     {"Escape", 0x1B, 0},       {"Shift", 0x10, 0},
+    {"Ctrl", 0x11, 0},         {"Alt", 0x12, 0},           {"LeftShift", 0xA0, 0},    {"RightShift", 0xA1, 0},
+    {"LeftCtrl", 0xA2, 0},     {"RightCtrl", 0xA3, 0},     {"LeftAlt", 0xA4, 0},      {"RightAlt", 0xA5, 0},
+    {"CapsLock", 0x14, 0},     {"NumLock", 0x90, 0},       {"ScrollLock", 0x91, 0},   {"PrintScreen", 0x2C, 0},
+    {"Pause", 0x13, 0},        {"Multiply", 0x6A, 0},      {"Add", 0x6B, 0},          {"Subtract", 0x6D, 0},
+    {"Decimal", 0x6E, 0},      {"Divide", 0x6F, 0},        {"Backquote", 0xC0, '`'},  {"Minus", 0xBD, '-'},
+    {"Equals", 0xBB, '='},     {"LeftBracket", 0xDB, '['}, {"RightBracket", 0xDD, ']'}, {"Backslash", 0xDC, '\\'},
+    {"Semicolon", 0xBA, ';'},  {"Quote", 0xDE, '\''},      {"Comma", 0xBC, ','},      {"Period", 0xBE, '.'},
+    {"Slash", 0xBF, '/'},
 };
 
 // A name followed by a number: F1 to F24 and NumPad0 to NumPad9.
@@ -83,7 +120,29 @@ static const NumberedKeys NumberedKeyRanges[] = {{"F", 1, 24, 0x70}, {"NumPad", 
 
 constexpr DWORD LowestKeyCode = 0x01, HighestKeyCode = 0xFE;  // the key-state table's codes
 
-static bool ParseKey(const std::string& text, uint32_t* code) {
+// Codes in that range that no keyboard sends, so a binding to them would never act.
+struct RefusedCodes {
+  DWORD first, last;
+  const char* what;
+};
+static const RefusedCodes RefusedKeyCodes[] = {
+    {0x01, 0x02, "a mouse button"},     {0x04, 0x06, "a mouse button"},     {0x07, 0x07, "a code no key sends"},
+    {0x0A, 0x0B, "a code no key sends"}, {0x0E, 0x0F, "a code no key sends"}, {0x3A, 0x40, "a code no key sends"},
+    {0x5E, 0x5E, "a code no key sends"}, {0x88, 0x8F, "a code no key sends"}, {0x97, 0x9F, "a code no key sends"},
+    {0xB8, 0xB9, "a code no key sends"}, {0xC3, 0xDA, "a gamepad button"},  {0xE0, 0xE0, "a code no key sends"},
+    {0xE7, 0xE8, "a code no key sends"},
+};
+
+// Keys the game itself uses heavily on foot or on horseback: a binding to one is kept, and the
+// log says so once.
+static const DWORD GameKeys[] = {'W', 'A', 'S', 'D', 'E', 'F', 'Q', 'R', 0x20, 0x10, 0xA0, 0xA1,
+                                 0x11, 0xA2, 0xA3, 0x09, 0x1B, 0x0D};
+
+static const char AcceptedKeys[] =
+    "write a letter, a digit, a key name listed in Drover.ini, or a key's code such as 0x6B";
+
+// The key a value names; false with what is wrong, which says what would do.
+static bool ParseKey(const std::string& text, uint32_t* code, std::string* wrong) {
   if (text.size() == 1) {
     char c = text[0];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -91,7 +150,12 @@ static bool ParseKey(const std::string& text, uint32_t* code) {
       *code = static_cast<uint8_t>(c);  // letters and digits are their own codes
       return true;
     }
-    return false;
+    for (const NamedKey& k : NamedKeys) {
+      if (k.character == c) {
+        *wrong = "'" + text + "' is not a key (the " + text + " key is written " + k.name + ")";
+        return false;
+      }
+    }
   }
   for (const NamedKey& k : NamedKeys) {
     if (SameName(text, k.name)) {
@@ -110,10 +174,17 @@ static bool ParseKey(const std::string& text, uint32_t* code) {
     *code = r.firstCode + static_cast<DWORD>(number - r.first);
     return true;
   }
+  *wrong = "'" + text + "' is not a key (" + AcceptedKeys + ")";
   if (text.size() >= 3 && text.size() <= 6 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
       text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos) {
     unsigned long value = std::strtoul(text.c_str() + 2, nullptr, 16);
     if (value < LowestKeyCode || value > HighestKeyCode) return false;
+    for (const RefusedCodes& r : RefusedKeyCodes) {
+      if (value >= r.first && value <= r.last) {
+        *wrong = "'" + text + "' is " + r.what + ", not a key (" + AcceptedKeys + ")";
+        return false;
+      }
+    }
     *code = static_cast<uint32_t>(value);
     return true;
   }
@@ -132,6 +203,12 @@ std::string KeyName(DWORD key) {
   return text;
 }
 
+static bool IsGameKey(DWORD key) {
+  for (DWORD k : GameKeys)
+    if (k == key) return true;
+  return false;
+}
+
 struct SwitchWord {
   const char* word;
   bool on;
@@ -139,22 +216,16 @@ struct SwitchWord {
 static const SwitchWord SwitchWords[] = {{"true", true}, {"false", false}, {"1", true},  {"0", false},
                                          {"yes", true},  {"no", false},    {"on", true}, {"off", false}};
 
-static bool ParseSwitch(const std::string& text, uint32_t* value) {
+static bool ParseSwitch(const std::string& text, uint32_t* value, std::string* wrong) {
   for (const SwitchWord& w : SwitchWords) {
     if (SameName(text, w.word)) {
       *value = w.on ? 1 : 0;
       return true;
     }
   }
+  *wrong = "'" + text + "' is not true or false";
   return false;
 }
-
-static std::string ValueText(const SettingDefinition& s, uint32_t value) {
-  if (s.kind == SettingKind::Key) return KeyName(value);
-  return value != 0 ? "true" : "false";
-}
-
-// ---- lines -------------------------------------------------------------------------------------
 
 static std::string Trim(const std::string& text) {
   std::size_t first = text.find_first_not_of(" \t");
@@ -162,6 +233,57 @@ static std::string Trim(const std::string& text) {
   std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
+
+// A control by its short name or its control action name.
+static bool ParsePadControl(const std::string& text, int* control) {
+  for (int i = 0; i < PadControlCount; ++i) {
+    if (SameName(text, PadControls[i].shortName) || SameName(text, PadControls[i].action)) {
+      *control = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "RB + Left": the control held, then the one released while it is held. Nothing: no binding.
+static bool ParsePad(const std::string& text, uint32_t* value, std::string* wrong) {
+  if (text.empty()) {
+    *value = NoPadCombo;
+    return true;
+  }
+  std::size_t plus = text.find('+');
+  if (plus == std::string::npos || text.find('+', plus + 1) != std::string::npos) {
+    *wrong = "'" + text +
+             "' is not a combination (write a control to hold + a control to release while it is held, such as "
+             "RB + Left, or nothing for no pad binding)";
+    return false;
+  }
+  std::string halves[2] = {Trim(text.substr(0, plus)), Trim(text.substr(plus + 1))};
+  int controls[2];
+  for (int h = 0; h < 2; ++h) {
+    if (ParsePadControl(halves[h], &controls[h])) continue;
+    std::string names;
+    for (int i = 0; i < PadControlCount; ++i)
+      names += std::string(i == 0 ? "" : i + 1 == PadControlCount ? " or " : ", ") + PadControls[i].shortName;
+    *wrong = "'" + halves[h] + "' is not a pad control (write " + names + ", or a control action name listed in " +
+             SettingsFileName + ")";
+    return false;
+  }
+  if (controls[0] == controls[1]) {
+    *wrong = "'" + text + "' holds and releases the same control (a combination is two controls)";
+    return false;
+  }
+  *value = MakePadCombo(controls[0], controls[1]);
+  return true;
+}
+
+static std::string ValueText(const SettingDefinition& s, uint32_t value) {
+  if (s.kind == SettingKind::Key) return KeyName(value);
+  if (s.kind == SettingKind::Pad) return PadComboName(value);
+  return value != 0 ? "true" : "false";
+}
+
+// ---- lines -------------------------------------------------------------------------------------
 
 // Well-formed UTF-8 with no control character but the tab.
 static bool IsText(const std::string& line) {
@@ -181,13 +303,28 @@ static bool IsText(const std::string& line) {
   return true;
 }
 
+// The line without its comment: a line whose first mark is ';' or '#' is all comment, and
+// either mark after a blank starts one ("U ; the overlay", "[Start] # how it starts").
+static std::string WithoutComment(const std::string& line) {
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == ';' || line[first] == '#') return "";
+  for (std::size_t i = first + 1; i < line.size(); ++i)
+    if ((line[i] == ';' || line[i] == '#') && (line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
 namespace {
 
-// A line that names a setting: the first one claims it; a later one is a repeat.
-struct Claim {
-  int line = 0;     // 0: no line names the setting
-  bool sound = false;
-  uint32_t value = 0;
+// A line with a sound value for a setting. The first one is in force; a later one is a repeat,
+// unless the one before it gives way to another action's key or combination.
+struct Candidate {
+  int line;
+  uint32_t value;
+};
+
+struct SettingLines {
+  std::vector<Candidate> sound;
+  std::size_t inForce = 0;  // the candidate in force; sound.size(): the default
 };
 
 // What an ignored line left as it was: a setting (its index), or one of these.
@@ -195,8 +332,28 @@ const int NothingChanged = -1, EverySettingAtDefault = -2, NothingUnderTheSectio
 
 struct Problem {
   int line;
+  std::size_t order;  // keeps problems of one line in the order they were found
   std::string wrong;
   int kept;  // the setting whose value in force the message names, or one of the above
+};
+
+bool Before(const Problem& a, const Problem& b) { return a.line != b.line ? a.line < b.line : a.order < b.order; }
+
+// The first SettingsMaxProblems problems by line, and a count of the rest: a file of nothing but
+// bad lines keeps a few dozen in memory, not one per line.
+struct ProblemList {
+  std::vector<Problem> kept;
+  std::size_t found = 0;
+
+  void Add(int line, const std::string& wrong, int setting) {
+    Problem p{line, found++, wrong, setting};
+    if (kept.size() < SettingsMaxProblems) {
+      kept.push_back(p);
+      return;
+    }
+    auto last = std::max_element(kept.begin(), kept.end(), Before);
+    if (Before(p, *last)) *last = p;
+  }
 };
 
 enum class Section { NoneYet, Known, Unknown };
@@ -225,51 +382,61 @@ static std::string WhereSettingBelongs(const std::string& name) {
   return "";
 }
 
-// One setting line under a known section: claims the setting, or says what is wrong.
+// One setting line under a known section: a sound value becomes a candidate for the setting; a
+// refused one leaves the setting free for a later line.
 static void ReadSettingLine(int lineNumber, const std::string& section, const std::string& name,
-                            const std::string& value, Claim claims[], std::vector<Problem>& problems) {
+                            const std::string& value, SettingLines lines[], ProblemList& problems) {
   int i = FindSetting(section, name);
   if (i < 0) {
-    problems.push_back(
-        {lineNumber, "unknown setting '" + name + "' in [" + section + "]" + WhereSettingBelongs(name), NothingChanged});
+    problems.Add(lineNumber, "unknown setting '" + name + "' in [" + section + "]" + WhereSettingBelongs(name),
+                 NothingChanged);
     return;
   }
   const SettingDefinition& s = SettingsTable[i];
-  if (claims[i].line != 0) {
-    problems.push_back({lineNumber, std::string(s.name) + " given again (first on line " + std::to_string(claims[i].line) + ")", i});
+  if (value.empty() && s.kind != SettingKind::Pad) {
+    problems.Add(lineNumber, std::string(s.name) + " has no value", i);
     return;
   }
-  claims[i].line = lineNumber;
-  if (value.empty()) {
-    problems.push_back({lineNumber, std::string(s.name) + " has no value", i});
-    return;
-  }
-  bool sound = s.kind == SettingKind::Key ? ParseKey(value, &claims[i].value) : ParseSwitch(value, &claims[i].value);
+  uint32_t v = 0;
+  std::string wrong;
+  bool sound = s.kind == SettingKind::Key    ? ParseKey(value, &v, &wrong)
+               : s.kind == SettingKind::Pad ? ParsePad(value, &v, &wrong)
+                                            : ParseSwitch(value, &v, &wrong);
   if (!sound) {
-    problems.push_back({lineNumber, "'" + value + (s.kind == SettingKind::Key ? "' is not a key" : "' is not true or false"), i});
+    problems.Add(lineNumber, wrong, i);
     return;
   }
-  claims[i].sound = true;
+  lines[i].sound.push_back({lineNumber, v});
 }
 
-static uint32_t InForce(const Claim claims[], int i) {
-  return claims[i].sound ? claims[i].value : SettingsTable[i].defaultValue;
+static uint32_t InForce(const SettingLines lines[], int i) {
+  const SettingLines& l = lines[i];
+  return l.inForce < l.sound.size() ? l.sound[l.inForce].value : SettingsTable[i].defaultValue;
 }
 
-// One key, one action. A line that binds a key some other action holds by default, or by an
-// earlier line, is ignored; ignoring it gives its action its default back, which may clash in
-// turn, so the check runs until nothing changes.
-static void RefuseSharedKeys(Claim claims[], std::vector<Problem>& problems) {
+static bool Binds(SettingKind kind) { return kind == SettingKind::Key || kind == SettingKind::Pad; }
+
+// One key, one action; one combination, one action. A line that binds what some other action
+// holds by default, or by an earlier line, gives way to that action and the setting's next line
+// (or its default) applies; which may clash in turn, so the check runs until nothing changes.
+static void RefuseSharedBindings(SettingLines lines[], ProblemList& problems) {
   for (bool changed = true; changed;) {
     changed = false;
     for (int i = 0; i < SettingCount && !changed; ++i) {
-      if (SettingsTable[i].kind != SettingKind::Key || !claims[i].sound) continue;
+      const SettingDefinition& s = SettingsTable[i];
+      SettingLines& l = lines[i];
+      if (!Binds(s.kind) || l.inForce >= l.sound.size()) continue;
+      const Candidate& c = l.sound[l.inForce];
+      if (s.kind == SettingKind::Pad && c.value == NoPadCombo) continue;
       for (int j = 0; j < SettingCount; ++j) {
-        if (j == i || SettingsTable[j].kind != SettingKind::Key || InForce(claims, j) != claims[i].value) continue;
-        if (claims[j].sound && claims[j].line > claims[i].line) continue;  // that later line gives way
-        problems.push_back({claims[i].line,
-                            KeyName(claims[i].value) + " is already " + SettingsTable[j].name + "'s key", i});
-        claims[i].sound = false;
+        if (j == i || SettingsTable[j].kind != s.kind || InForce(lines, j) != c.value) continue;
+        const SettingLines& other = lines[j];
+        if (other.inForce < other.sound.size() && other.sound[other.inForce].line > c.line) continue;  // it gives way
+        problems.Add(c.line,
+                     ValueText(s, c.value) + " is already " + SettingsTable[j].name +
+                         (s.kind == SettingKind::Key ? "'s key" : "'s combination"),
+                     i);
+        ++l.inForce;
         changed = true;
         break;
       }
@@ -281,12 +448,30 @@ static bool IsUtf16(const std::string& text) {
   return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
 }
 
+// Lines given after the one in force are repeats; keys in force from the file that the game uses
+// too are noted.
+static void NoteRepeatsAndGameKeys(const SettingLines lines[], ProblemList& problems, std::vector<std::string>& notes) {
+  for (int i = 0; i < SettingCount; ++i) {
+    const SettingDefinition& s = SettingsTable[i];
+    const SettingLines& l = lines[i];
+    if (l.inForce >= l.sound.size()) continue;
+    const Candidate& first = l.sound[l.inForce];
+    for (std::size_t k = l.inForce + 1; k < l.sound.size(); ++k)
+      problems.Add(l.sound[k].line, std::string(s.name) + " given again (first on line " + std::to_string(first.line) + ")",
+                   i);
+    if (s.kind == SettingKind::Key && IsGameKey(first.value))
+      notes.push_back(std::string(SettingsFileName) + ":" + std::to_string(first.line) + ": " + KeyName(first.value) +
+                      " is also one of the game's keys: each time the game's use of it releases the key, " + s.name +
+                      " acts too" + (s.overlayOnly ? " (while the overlay is shown)" : ""));
+  }
+}
+
 SettingsRead ReadSettingsText(const std::string& text) {
-  Claim claims[SettingCount];
-  std::vector<Problem> problems;
+  SettingLines lines[SettingCount];
+  ProblemList problems;
   std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 byte-order mark
   if (IsUtf16(text)) {
-    problems.push_back({1, "the file is UTF-16 text (save it as UTF-8)", EverySettingAtDefault});
+    problems.Add(1, "the file is UTF-16 text (save it as UTF-8)", EverySettingAtDefault);
     at = text.size();
   }
 
@@ -301,43 +486,42 @@ SettingsRead ReadSettingsText(const std::string& text) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
 
-    if (line.size() > SettingsMaxLineBytes) {
-      problems.push_back(
-          {lineNumber, "line longer than " + std::to_string(SettingsMaxLineBytes) + " characters", NothingChanged});
-      continue;
-    }
     if (!IsText(line)) {
-      problems.push_back({lineNumber, "bytes that are not text", NothingChanged});
+      problems.Add(lineNumber, "bytes that are not text", NothingChanged);
       continue;
     }
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+    std::string t = Trim(WithoutComment(line));  // comments may be any length
+    if (t.size() > SettingsMaxLineBytes) {
+      problems.Add(lineNumber, "line longer than " + std::to_string(SettingsMaxLineBytes) + " characters", NothingChanged);
+      continue;
+    }
+    if (t.empty()) continue;
     if (t[0] == '[' && t.back() == ']') {
       std::string name = Trim(t.substr(1, t.size() - 2));
       section = KnownSection(name, &sectionName) ? Section::Known : Section::Unknown;
-      if (section == Section::Unknown)
-        problems.push_back({lineNumber, "unknown section [" + name + "]", NothingUnderTheSection});
+      if (section == Section::Unknown) problems.Add(lineNumber, "unknown section [" + name + "]", NothingUnderTheSection);
       continue;
     }
     std::size_t equals = t.find('=');
     if (equals == std::string::npos || Trim(t.substr(0, equals)).empty()) {
-      problems.push_back({lineNumber, "'" + t + "' is not a setting (name = value) or a [section]", NothingChanged});
+      problems.Add(lineNumber, "'" + t + "' is not a setting (name = value) or a [section]", NothingChanged);
       continue;
     }
     std::string name = Trim(t.substr(0, equals)), value = Trim(t.substr(equals + 1));
     if (section == Section::Unknown) continue;  // its header was reported
     if (section == Section::NoneYet) {
-      problems.push_back({lineNumber, "'" + name + "' comes before any [section]", NothingChanged});
+      problems.Add(lineNumber, "'" + name + "' comes before any [section]", NothingChanged);
       continue;
     }
-    ReadSettingLine(lineNumber, sectionName, name, value, claims, problems);
+    ReadSettingLine(lineNumber, sectionName, name, value, lines, problems);
   }
-  RefuseSharedKeys(claims, problems);
+  RefuseSharedBindings(lines, problems);
 
   SettingsRead read;
-  for (int i = 0; i < SettingCount; ++i) read.values.push_back(InForce(claims, i));
-  std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
-  for (const Problem& p : problems) {
+  NoteRepeatsAndGameKeys(lines, problems, read.notes);
+  for (int i = 0; i < SettingCount; ++i) read.values.push_back(InForce(lines, i));
+  std::sort(problems.kept.begin(), problems.kept.end(), Before);
+  for (const Problem& p : problems.kept) {
     std::string kept = p.kept >= 0 ? std::string(SettingsTable[p.kept].name) + " kept " +
                                          ValueText(SettingsTable[p.kept], read.values[static_cast<std::size_t>(p.kept)])
                        : p.kept == EverySettingAtDefault  ? "every setting kept its default"
@@ -345,6 +529,9 @@ SettingsRead ReadSettingsText(const std::string& text) {
                                                           : "nothing changed";
     read.problems.push_back(std::string(SettingsFileName) + ":" + std::to_string(p.line) + ": " + p.wrong + ", " + kept);
   }
+  if (problems.found > problems.kept.size())
+    read.problems.push_back(std::string(SettingsFileName) + ": " + std::to_string(problems.found - problems.kept.size()) +
+                            " more problems after these, not listed");
   return read;
 }
 
@@ -354,13 +541,19 @@ std::vector<uint32_t> DefaultSettingValues() {
   return values;
 }
 
-std::string DescribeSettings(const std::vector<uint32_t>& values) {
+// "Name=value, ..." for the settings of one kind or the others.
+static std::string Describe(const std::vector<uint32_t>& values, bool pad) {
   std::string text;
-  for (int i = 0; i < SettingCount; ++i)
-    text += (i == 0 ? "" : ", ") + std::string(SettingsTable[i].name) + "=" +
+  for (int i = 0; i < SettingCount; ++i) {
+    if ((SettingsTable[i].kind == SettingKind::Pad) != pad) continue;
+    text += (text.empty() ? "" : ", ") + std::string(SettingsTable[i].name) + "=" +
             ValueText(SettingsTable[i], values[static_cast<std::size_t>(i)]);
+  }
   return text;
 }
+
+std::string DescribeSettings(const std::vector<uint32_t>& values) { return Describe(values, false); }
+std::string DescribePadSettings(const std::vector<uint32_t>& values) { return Describe(values, true); }
 
 // ---- the file ----------------------------------------------------------------------------------
 
@@ -395,7 +588,14 @@ static void ApplySettings(const std::vector<uint32_t>& values) {
     uint32_t v = values[static_cast<std::size_t>(i)];
     if (s.key != nullptr) *s.key = v;
     if (s.start != nullptr) *s.start = v != 0;
+    if (s.pad != nullptr) *s.pad = v;
   }
+}
+
+bool AnyPadBinding() {
+  for (const SettingDefinition& s : SettingsTable)
+    if (s.pad != nullptr && *s.pad != NoPadCombo) return true;
+  return false;
 }
 
 void LoadSettings() {
@@ -406,5 +606,7 @@ void LoadSettings() {
   ApplySettings(read.values);
   Log("settings in force: " + DescribeSettings(read.values));
   if (!note.empty()) Log(note);
+  Log("pad combinations in force: " + DescribePadSettings(read.values));
   for (const std::string& problem : read.problems) Log(problem);
+  for (const std::string& line : read.notes) Log(line);
 }

@@ -1,11 +1,12 @@
-// Player settings: Drover.ini beside the plug-in rebinds the hotkeys and sets how the mode starts.
-// Without the file every setting keeps its built-in default.
+// Player settings: Drover.ini beside the plug-in rebinds the hotkeys and the pad's combinations and
+// sets how the mode starts. Without the file every setting keeps its built-in default.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/pad.h"
 #include "host/platform.h"
 
 // Hotkeys in force, Windows virtual-key codes. Whole load: the defaults below until the script
@@ -17,27 +18,45 @@ extern DWORD CaptureCoordinatesKey;  // P
 extern DWORD ToggleRaidsKey;         // R
 extern DWORD ToggleCowboysKey;       // C
 
+// The pad's combinations in force for the same six actions, NoPadCombo for none. Whole load, as
+// the keys.
+extern PadCombo ToggleOverlayPad;       // RB + Left
+extern PadCombo ToggleHerdingPad;       // RB + RS
+extern PadCombo SpawnTestCowsPad;       // LB + Left
+extern PadCombo CaptureCoordinatesPad;  // LB + Select
+extern PadCombo ToggleRaidsPad;         // RB + LS
+extern PadCombo ToggleCowboysPad;       // RB + Select
+
 extern const char SettingsFileName[];        // "Drover.ini"
-constexpr std::size_t SettingsMaxLineBytes = 256;     // a longer line is ignored
+constexpr std::size_t SettingsMaxLineBytes = 256;     // a longer line (its comment aside) is ignored
 constexpr std::size_t SettingsMaxFileBytes = 1u << 20;  // a larger file is not read at all
+constexpr std::size_t SettingsMaxProblems = 40;       // problems listed; the rest are only counted
 
 // Script start, before the first pass: reads Drover.ini, applies every sound line, and logs each
 // problem and then the settings in force.
 void LoadSettings();
 
+// True when any action has a pad combination in force: only then is the pad read.
+bool AnyPadBinding();
+
 // How a player writes a key, and how the overlay names it: "U", "7", "F6", "NumPad3", "PageUp",
-// or "0xBA" for a key with no name here.
+// "Semicolon", or "0x92" for a key with no name here.
 std::string KeyName(DWORD key);
 
 // The reading of a settings file's text, apart from applying it: every setting's value (in the
-// order of the settings table) and one problem per ignored line, in line order, each written
-// "Drover.ini:<line>: <what is wrong>, <what was kept>".
+// order of the settings table: keys, start switches, pad combinations), one problem per ignored
+// line, in line order, each written "Drover.ini:<line>: <what is wrong>, <what was kept>" (the
+// first SettingsMaxProblems of them, then one line saying how many more there were), and a note
+// for each key bound in the file that the game uses too.
 struct SettingsRead {
   std::vector<uint32_t> values;
   std::vector<std::string> problems;
+  std::vector<std::string> notes;
 };
 SettingsRead ReadSettingsText(const std::string& text);
 // Every setting at its default, in table order.
 std::vector<uint32_t> DefaultSettingValues();
-// "ToggleOverlay=U, ..., CowboysEnabled=true": the values as the log shows them.
+// "ToggleOverlay=U, ..., CowboysEnabled=true": the keys and start switches as the log shows them.
 std::string DescribeSettings(const std::vector<uint32_t>& values);
+// "ToggleOverlay=RB + Left, ..., ToggleCowboys=none": the pad's combinations.
+std::string DescribePadSettings(const std::vector<uint32_t>& values);
