@@ -102,8 +102,11 @@ TEST_P(ScenarioUnderReading, MeetsItsExpectationsActsOncePerPromptAndAccountsFor
     if (kinds[i] != scenarios::MoneyChange::PerHead && kinds[i] != scenarios::MoneyChange::Market) continue;
     bool head = kinds[i] == scenarios::MoneyChange::PerHead;
     (head ? perHead : market) += 1;
-    EXPECT_EQ(e.asked, head ? PerHeadPriceCents : e.asked) << "a head's price, at " << e.gameTimeMs;
-    EXPECT_GT(e.asked, 0) << "at " << e.gameTimeMs;
+    if (head) {
+      EXPECT_EQ(e.asked, PerHeadPriceCents) << "a head's price, at " << e.gameTimeMs;
+    } else {
+      EXPECT_GT(e.asked, 0) << "the market's payment, at " << e.gameTimeMs;
+    }
     EXPECT_EQ(e.delta, readings.oddPaymentCodeMoves ? e.asked : 0) << "the sale's payment at " << e.gameTimeMs;
   }
   EXPECT_EQ(market, TimesCompleted(run, "Sell Cows")) << "one market payment for each sale";
