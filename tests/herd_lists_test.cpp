@@ -156,7 +156,7 @@ TEST_F(HerdListsTest, SaleRemovesEveryCowBlipOnlyWhenItSoldACow) {
     uint32_t cow = c.atCamp ? NewCow(-754.0f, -1291.0f, 43.0f) : NewCow(0, 0, 0);
     uint32_t kept = NewCowBlip(cow), gone = NewCowBlip(cow), other = NewCowBlip(cow);
     driver().world().blips[gone].exists = false;
-    CowBlipList = {kept, gone, other};
+    CowBlipList = {{cow, kept}, {cow, gone}, {cow, other}};
     if (c.herd) HerdList = {cow};
     driver().SetCallLog(true);
     RunAsScript([&] { SellCows(); });

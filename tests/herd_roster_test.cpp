@@ -34,7 +34,7 @@ TEST_F(HerdRosterTest, EachBoughtCowJoinsTheHerdWithOneBlipInPurchaseOrder) {
     EXPECT_NEAR(cow.pos.x, CampX, 5.0f);
     EXPECT_NEAR(cow.pos.y, CampY, 5.0f);
     EXPECT_EQ(blips[i]->entity, cows[i]) << "blips follow the order of purchase";
-    EXPECT_EQ(blips[i]->name, "cow");
+    EXPECT_EQ(blips[i]->label, "cow") << "named with the text as written, not as a text-label key";
   }
   const sim::ModelState& model = d().world().models.at(H("A_C_COW"));
   EXPECT_EQ(model.releases, 3);

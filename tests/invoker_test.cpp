@@ -146,7 +146,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     int32_t index = PlayerIndex();
     PutOnMount(a, b);
     Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), a);
-    SetBlipName(blip, "cow");
+    SetBlipLabel(blip, "cow");
     Blip camp = AddBlipAtCoords(HashOfName("BLIP_STYLE_CAMP"), 1.0f, 2.0f, 3.0f);
     SetBlipSprite(camp, HashOfName("blip_ambient_herd"));
     SetBlipLabel(camp, "Buy Cows");
@@ -167,6 +167,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     PromptSetEnabled(p, false);
     PromptSetVisible(p, false);
     PromptCompleted(p);
+    PromptRestartModes(p);
     WalkToCoord(a, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f);
     ClearTasks(a);
     SetCombatAttribute(a, 46, true);
@@ -178,6 +179,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     NativeF25D(a);
     float z = 0;
     GroundHeightAt(1.0f, 2.0f, &z);
+    RequestCollisionAtCoord(1.0f, 2.0f, 3.0f);
     AttackTarget(a, player);
     ClockDay();
     PlayerIsAiming(index);
@@ -198,8 +200,11 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 60u);
-  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(called.count(table[i].name), 1u) << table[i].name;
+  ASSERT_EQ(count, 62u);
+  // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
+  // SetBlipLabel and never calls it.
+  for (std::size_t i = 0; i < count; ++i)
+    EXPECT_EQ(called.count(table[i].name), std::string(table[i].name) == "SetBlipName" ? 0u : 1u) << table[i].name;
 }
 
 }  // namespace

@@ -208,21 +208,89 @@ TEST_F(RaidTest, TheWarningShowsEvenWhenNoRustlerCouldBeCreated) {
   }
 }
 
-// A spot where the ground query fails takes the player's own height.
-TEST_F(RaidTest, ASpawnPointWhoseGroundCannotBeFoundTakesThePlayersHeight) {
-  StartWithHerd();
-  d().SetPlayerPosition(0.0f, 0.0f, 250.0f);  // on a cliff top, well above the ground about him
-  d().FailGroundHeight(2);
-  d().SetCallLog(true);
-  const RustlerDraws d0 = {190000, 0, 10};
-  Raid(RaidDraws({d0, d0, d0, d0, d0}));
-  std::vector<SpawnPoint> at = Created();
-  ASSERT_EQ(at.size(), 10u);
-  for (size_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    float expected = i < 2 ? 250.0f : d().world().GroundHeight(at[2 * i].x, at[2 * i].y);
-    EXPECT_EQ(at[2 * i].z, expected);
-    EXPECT_EQ(at[2 * i + 1].z, expected);
+// The ground 190 m away is seldom loaded: the raid asks the game for it and looks again over the
+// next frames, about a second for the whole raid, before a point takes the player's own height.
+// Where the game always answers, nothing is asked for and nothing waited.
+TEST_F(RaidTest, GroundNotLoadedIsAskedForAndAwaitedAboutASecondBeforeThePlayersHeightStandsIn) {
+  struct Case {
+    const char* what;
+    bool needsRequest;
+    int failAlways;        // queries the fault fails besides the reading: -1 every one
+    int requests;          // RequestCollisionAtCoord calls
+    int atPlayersHeight;   // points that fell back
+    int64_t groundMs;      // game time waited for the ground, besides the models' (ModelsMs)
+  };
+  constexpr int64_t ModelsMs = 7 * FrameMs;  // the raid's model waits, and its first and last frames
+  const Case cases[] = {
+      {"found once asked for", true, 0, 5, 0, 5 * 3 * FrameMs},  // three frames a point
+      {"never found", true, -1, 5, 5, 1000},                     // a second for the whole raid
+      {"the first two queries fail, then found", false, 2, 1, 0, 2 * FrameMs},
+      {"always answers", false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    StartWithHerd();
+    d().Readings().groundNeedsRequest = c.needsRequest;
+    d().SetPlayerPosition(0.0f, 0.0f, 250.0f);  // on a cliff top, well above the ground about him
+    d().FailGroundHeight(c.failAlways);
+    d().SetCallLog(true);
+    const RustlerDraws d0 = {190000, 0, 10};
+    int64_t before = d().GameTime();
+    Raid(RaidDraws({d0, d0, d0, d0, d0}));
+    int64_t took = d().GameTime() - before;
+    d().FailGroundHeight(0);
+
+    std::vector<SpawnPoint> at = Created();
+    ASSERT_EQ(at.size(), 10u);
+    int fellBack = 0;
+    for (size_t i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      bool fell = at[2 * i].z == 250.0f;
+      fellBack += fell;
+      if (!fell) {
+        EXPECT_EQ(at[2 * i].z, d().world().GroundHeight(at[2 * i].x, at[2 * i].y));
+      }
+      EXPECT_EQ(at[2 * i + 1].z, at[2 * i].z);
+    }
+    EXPECT_EQ(fellBack, c.atPlayersHeight);
+    int requests = 0;
+    for (const sim::CallRecord& call : d().CallLog()) requests += call.name == "RequestCollisionAtCoord";
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(took, c.groundMs + ModelsMs);
+  }
+}
+
+// The herd can be gone by the time the rustlers stand: those who would have gone for a cow go for
+// the player, and no cow is drawn from an empty herd.
+TEST_F(RaidTest, RustlersMeantForACowGoForThePlayerOnceTheHerdIsGone) {
+  StartAtCamp();
+  d().SetCash(10000);
+  Buy();  // a herd of one
+  ASSERT_EQ(d().Characters(sim::Role::Cow).size(), 1u);
+  const uint32_t cow = d().Characters(sim::Role::Cow)[0]->handle;
+  // While the first rustler's models load, the cow vanishes, and the game gives its number to the
+  // first character created next: the rustler's horse.
+  d().SetModelLoadFrames(3);
+  d().world().handleComesBackMs = 0;
+  d().ReuseGoneHandles(1);
+  bool vanished = false;
+  d().SetObserver([&](sim::Driver& dr) {
+    auto rider = dr.world().models.find(H(RiderModel));
+    if (vanished || rider == dr.world().models.end() || !rider->second.loading) return;
+    dr.Vanish(cow);
+    vanished = true;
+  });
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 5; ++i) draws.insert(draws.end(), {190000, 0, 99});  // a cow each, and no cow to draw
+  Raid(draws);
+  d().SetObserver(nullptr);
+  ASSERT_EQ(d().Characters(sim::Role::RustlerHorse)[0]->handle, cow) << "the horse took the cow's number";
+  std::vector<const sim::Character*> riders = d().Characters(sim::Role::Rustler);
+  ASSERT_EQ(riders.size(), 5u);
+  for (const sim::Character* r : riders) {
+    EXPECT_EQ(r->task.kind, sim::TaskKind::Attack);
+    EXPECT_EQ(r->task.targetEntity, d().Player());
   }
 }
 

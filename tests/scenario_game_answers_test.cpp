@@ -131,7 +131,7 @@ TEST_F(GameAnswersTest, RustlersWhereTheGroundCannotBeFoundRideInAtThePlayersHei
   d().TapKey(sim::KeyO);  // ten test cows make the herd
   d().RunFor(1500);
   d().SetPlayerPosition(0.0f, 0.0f, 250.0f);
-  d().FailGroundHeight(5);
+  d().FailGroundHeight(-1);  // never found, however long the raid waits
   d().SetCallLog(true);
   d().ForceRandom({0});  // the roll
   for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});  // distance, revolver, the player

@@ -270,17 +270,31 @@ TEST_F(HostTest, PromptCompletesOnceAndOnlyWhenEnabledAndVisible) {
   EXPECT_TRUE(driver().EnabledPrompts().empty());
 
   driver().RunScript([&] { PromptSetEnabled(p, true); }, 10);
-  ASSERT_TRUE(driver().CompletePrompt("Buy Cows"));
-  driver().RunFrames(3);  // no script runs: the completion waits for it
-  std::vector<bool> seen;
-  driver().RunScript([&] {
-    for (int i = 0; i < 3; ++i) {
-      seen.push_back(PromptCompleted(p));
+  // The completion waits for a script run to see it. Then, as the game is read, it stays until the
+  // script restarts the prompt's modes, hidden and disabled meanwhile too, or lasts that run only.
+  for (bool stays : {true, false}) {
+    SCOPED_TRACE(stays ? "stays completed" : "one frame");
+    driver().Readings().promptStaysCompleted = stays;
+    driver().RunScript([&] { PromptSetEnabled(p, true); PromptSetVisible(p, true); }, 10);
+    ASSERT_TRUE(driver().CompletePrompt("Buy Cows"));
+    driver().RunFrames(3);  // no script runs
+    std::vector<bool> seen;
+    driver().RunScript([&] {
       seen.push_back(PromptCompleted(p));
       scriptWait(0);
-    }
-  }, 10);
-  EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false, false, false}));
+      PromptSetEnabled(p, false);
+      PromptSetVisible(p, false);
+      seen.push_back(PromptCompleted(p));
+      scriptWait(0);
+      seen.push_back(PromptCompleted(p));
+      PromptRestartModes(p);
+      seen.push_back(PromptCompleted(p));
+      scriptWait(0);
+      seen.push_back(PromptCompleted(p));
+    }, 10);
+    EXPECT_EQ(seen, stays ? (std::vector<bool>{true, true, true, false, false})
+                          : (std::vector<bool>{true, false, false, false, false}));
+  }
 }
 
 TEST_F(HostTest, PromptCountsEnableAndShowCallsPerFrame) {

@@ -167,7 +167,7 @@ TEST_F(WorldTest, DeleteAndRemoveZeroTheStoredHandle) {
   bool existsAfter = true;
   driver().RunScript([&] {
     blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), stored);
-    SetBlipName(blip, "cow");
+    SetBlipLabel(blip, "cow");
     kept = blip;
     DeleteEntity(&stored);
     ReleaseEntity(&stored);
@@ -180,7 +180,7 @@ TEST_F(WorldTest, DeleteAndRemoveZeroTheStoredHandle) {
   EXPECT_FALSE(existsAfter);
   EXPECT_EQ(driver().world().deleteEntityCalls, 1);
   EXPECT_EQ(driver().world().releasedEntities, std::vector<uint32_t>{0u});
-  EXPECT_EQ(driver().world().blips.at(kept).name, "cow");
+  EXPECT_EQ(driver().world().blips.at(kept).label, "cow");
 }
 
 // The script owns what it creates until it deletes it or hands it back; ReleaseEntity zeroes the
@@ -352,10 +352,42 @@ TEST_F(WorldTest, CashChangesAreLedgered) {
   EXPECT_GT(l[2].gameTimeMs, 5000);
 }
 
+// Far from the player the game has the ground only once asked for it, a few frames before; near
+// him, always. The milder reading always answers.
+TEST_F(WorldTest, GroundFarFromThePlayerIsFoundOnlyFramesAfterItWasAskedFor) {
+  const float farX = 150.0f, farY = 0.0f, nearX = 99.0f, nearY = 0.0f;
+  for (bool needsRequest : {true, false}) {
+    SCOPED_TRACE(needsRequest ? "needs a request" : "always answers");
+    Restart();
+    driver().Readings().groundNeedsRequest = needsRequest;
+    driver().SetPlayerPosition(0.0f, 0.0f);
+    std::vector<bool> far;
+    bool near = false;
+    float z = -7.0f, writtenOnFailure = -7.0f;
+    driver().RunScript([&] {
+      near = GroundHeightAt(nearX, nearY, &z);
+      far.push_back(GroundHeightAt(farX, farY, &writtenOnFailure));
+      RequestCollisionAtCoord(farX + 30.0f, farY, 0.0f);  // near enough to the point
+      for (int frame = 0; frame < 4; ++frame) {
+        scriptWait(0);
+        far.push_back(GroundHeightAt(farX, farY, &z));
+      }
+    }, 10);
+    EXPECT_TRUE(near);
+    if (needsRequest) {
+      EXPECT_EQ(far, (std::vector<bool>{false, false, false, true, true}));
+      EXPECT_EQ(writtenOnFailure, 0.0f);
+    } else {
+      EXPECT_EQ(far, std::vector<bool>(5, true));
+    }
+  }
+}
+
 TEST_F(WorldTest, GroundHeightPassesThroughTheCampsAndFailsOnDemand) {
   float atCamp = 0, fallback = -7.0f;
   bool ok = false, failed = true;
   driver().FailGroundHeight(0);
+  driver().SetPlayerPosition(-754.0f, -1250.0f);  // the ground about the player is loaded
   driver().RunScript([&] {
     ok = GroundHeightAt(-754.0f, -1291.0f, &atCamp);
   }, 10);

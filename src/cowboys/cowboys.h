@@ -29,6 +29,10 @@ extern std::vector<Cowboy> CowboyList;
 extern std::vector<Blip> CowboyBlipList;  // rebuilt by every availability pass
 extern const char* const CowboyNames[15];
 extern int32_t LastWageTime;              // game time of the last wage pass, ms
+// The horse of a hire under way, from its creation until its rider stands beside it; 0 otherwise.
+// The script may be started again while the rider's model loads, and the horse must not be left
+// the mode's for good.
+extern Ped HorseAwaitingRider;
 
 void HireCowboy();
 // Creates a rider and his horse at the point and, once both stand, charges the fee, then equips,
@@ -48,3 +52,6 @@ void PayCowboyWages();
 void ForgetCowboyNumber(Ped number);
 // target: the rider of the cowboy to dismiss, or 0 for the nearest one within reach.
 void DismissCowboy(Ped target);
+// A start of the script after an earlier one: every cowboy's rider and horse (and the horse of a
+// hire under way) handed back to the game, the cowboy blips removed, the roster emptied.
+void HandBackCowboys();

@@ -6,6 +6,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "ranch/ranch.h"
 
 constexpr float SlotAngleStep = 2.0943935f;   // radians between neighbouring cowboy slots
@@ -78,16 +79,16 @@ static Ped FindStray(const Vec3& p, const Vec3& c, Vec3* at) {
 static void ChaseStray(const Cowboy& cowboy, const Vec3& r, Ped stray, const Vec3& t, const Vec3& c) {
   Planar v = UnitOf(c.x - t.x, c.y - t.y);
   float chaseSpeed = HerdSpeed > 1.5f ? HerdSpeed * ChaseSpeedFactor : HerdSpeed;
-  if (RandomIntInRange(0, 100) >= ChancePerSkillPoint * cowboy.Skill) return;
+  if (DrawInRange(0, 100) >= ChancePerSkillPoint * cowboy.Skill) return;
 
   WalkToCoord(cowboy.Rider, t.x - ChaseOffset * v.x, t.y - ChaseOffset * v.y, t.z, chaseSpeed, ChaseArrivalRadius);
   if (DistanceSquared(t, r) >= PushRangeSq) return;
 
-  int32_t a = RandomIntInRange(-PushJitter, PushJitter);
-  int32_t b = RandomIntInRange(-PushJitter, PushJitter);
+  int32_t a = DrawInRange(-PushJitter, PushJitter);
+  int32_t b = DrawInRange(-PushJitter, PushJitter);
   Planar n = UnitOf(v.x + 0.001f * static_cast<float>(a), v.y + 0.001f * static_cast<float>(b));
   WalkToCoord(stray, t.x + PushDistance * n.x, t.y + PushDistance * n.y, t.z, HerdSpeed, PushArrivalRadius);
-  if (cowboy.Skill >= ThrowSkill && RandomIntInRange(0, 100) < ThrowChancePercent) Native9B53(cowboy.Rider, stray);
+  if (cowboy.Skill >= ThrowSkill && DrawInRange(0, 100) < ThrowChancePercent) Native9B53(cowboy.Rider, stray);
 }
 
 // Slot 0 lies 30 m beyond the centre as seen from the player; the others 120 degrees either side.

@@ -4,11 +4,13 @@
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 
 std::vector<Cowboy> CowboyList;
 std::vector<Blip> CowboyBlipList;
+Ped HorseAwaitingRider = 0;
 
 const char* const CowboyNames[15] = {"Jake", "Buck", "Tex",   "Cole",  "Wade",  "Clay",  "Luke", "Hank",
                                      "Rusty", "Dutch", "Jim", "Jesse", "Colt", "Clint", "Shane"};
@@ -34,15 +36,18 @@ static void GiveCowboyWeapon(Ped rider, const char* weapon, int32_t ammo) {
 
 void AddCowboyBlip(Ped rider) {
   Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_PLAYER"), rider);
+  NoteCowboyBlip(blip);
   SetBlipSprite(blip, HashOfName("blip_ambient_companion"));
   CowboyBlipList.push_back(blip);
 }
 
-// A hire needs both horse and rider. Called right after their creation, once the models' waits
-// are over, so no frame passes between the test of the balance and the charge.
+// A hire needs a living horse and a living rider, two characters: the horse was created before
+// the rider's model loaded, and a horse gone meanwhile may have given its number to the rider.
+// Called right after the rider's creation, once the models' waits are over, so no frame passes
+// between the test of the balance and the charge.
 static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
-  bool horseMissing = !EntityExists(cowboy.Horse);
-  if (horseMissing || !EntityExists(cowboy.Rider)) {
+  bool horseMissing = !IsAlive(cowboy.Horse) || cowboy.Horse == cowboy.Rider;
+  if (horseMissing || !IsAlive(cowboy.Rider)) {
     Log(std::string("a cowboy could not be created for hire (no ") + (horseMissing ? "horse" : "rider") +
         "); no money was taken");
     return PaidSpawn::NotCreated;
@@ -56,17 +61,19 @@ static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
 PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   Hash horseModels[4];
   for (int i = 0; i < 4; ++i) horseModels[i] = HashOfName(HorseModels[i]);
-  Hash horseModel = horseModels[RandomIntInRange(0, 3)];
+  Hash horseModel = horseModels[DrawInRange(0, 3)];
   LoadModel(horseModel, 0);
 
   cowboy = Cowboy{};
   cowboy.Horse = SpawnPed(horseModel, &s, 0);
+  HorseAwaitingRider = cowboy.Horse;
   ApplyRandomSaddle(cowboy.Horse);
 
   Hash riderModel = HashOfName(RiderModel);
   LoadModel(riderModel, 0);
   Vec3 riderPoint = {s.x + 1.0f, s.y, s.z};
   cowboy.Rider = SpawnPed(riderModel, &riderPoint, 0);
+  HorseAwaitingRider = 0;
   PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents);
   if (outcome != PaidSpawn::Created) {
     // No cowboy: take back whichever of the two exists and leave nothing behind.
@@ -80,12 +87,12 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   RandomizeOutfit(cowboy.Rider);
   PutOnMount(cowboy.Rider, cowboy.Horse);
 
-  cowboy.Skill = RandomIntInRange(1, 5);
+  cowboy.Skill = DrawInRange(1, 5);
   cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * 5.0f;
   cowboy.HiredAt = GameTimer();
   cowboy.Working = false;
   cowboy.LastPosition = s;
-  cowboy.Name = CowboyNames[RandomIntInRange(0, 14)];
+  cowboy.Name = CowboyNames[DrawInRange(0, 14)];
 
   GiveCowboyWeapon(cowboy.Rider, "WEAPON_LASSO", 1);
   if (cowboy.Skill >= RevolverSkill) GiveCowboyWeapon(cowboy.Rider, "WEAPON_REVOLVER_CATTLEMAN", 30);

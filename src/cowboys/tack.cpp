@@ -4,6 +4,7 @@
 
 #include "cowboys/cowboys.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 
 // The game's saddle items, in the order the draw indexes. Index 54 is spelled with two
 // underscores, as the game names that item.
@@ -85,7 +86,7 @@ static std::vector<const char*> SaddleNames;
 
 void ApplyRandomSaddle(Ped horse) {
   if (SaddleNames.empty()) SaddleNames.assign(std::begin(SaddleItems), std::end(SaddleItems));
-  int32_t index = RandomIntInRange(0, static_cast<int32_t>(SaddleNames.size()) - 1);
+  int32_t index = DrawInRange(0, static_cast<int32_t>(SaddleNames.size()) - 1);
   ApplyShopItem(horse, HashOfName(SaddleNames[static_cast<size_t>(index)]));
   NativeCC8C(horse);
 }

@@ -5,6 +5,7 @@
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "ui/ui.h"
@@ -51,12 +52,26 @@ void ForgetCowboyNumber(Ped number) {
     if (cowboy.Rider == number) cowboy.Rider = 0;
     if (cowboy.Horse == number) cowboy.Horse = 0;
   }
+  if (HorseAwaitingRider == number) HorseAwaitingRider = 0;
+}
+
+void HandBackCowboys() {
+  for (Cowboy& cowboy : CowboyList) {
+    ReleaseCharacter(&cowboy.Rider);
+    ReleaseCharacter(&cowboy.Horse);
+  }
+  CowboyList.clear();
+  ReleaseCharacter(&HorseAwaitingRider);
+  HorseAwaitingRider = 0;
+  for (Blip& blip : CowboyBlipList) RemoveBlipIfExists(&blip);
+  CowboyBlipList.clear();
+  LastWageTime = 0;
 }
 
 // Each cowboy may walk off when the wages cannot be paid; every desertion costs reputation.
 static void DesertOverUnpaidWages(int32_t dueCents) {
   for (size_t i = 0; i < CowboyList.size();) {
-    if (RandomIntInRange(0, 100) >= DesertChancePercent) {
+    if (DrawInRange(0, 100) >= DesertChancePercent) {
       ++i;
       continue;
     }

@@ -5,6 +5,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "ranch/ranch.h"
 
 constexpr float LeadDistance = 20.0f;      // metres from the centroid to the lead point
@@ -29,9 +30,9 @@ static bool IsStray(Ped cow) { return std::find(StrayList.begin(), StrayList.end
 
 // A stray may break off to a random spot within 20 m on each axis; true when it did.
 static bool WanderOff(Ped cow, const Vec3& q) {
-  if (!IsStray(cow) || RandomIntInRange(0, 100) >= WanderChancePercent) return false;
-  int32_t ox = RandomIntInRange(-WanderRangeMm, WanderRangeMm);
-  int32_t oy = RandomIntInRange(-WanderRangeMm, WanderRangeMm);
+  if (!IsStray(cow) || DrawInRange(0, 100) >= WanderChancePercent) return false;
+  int32_t ox = DrawInRange(-WanderRangeMm, WanderRangeMm);
+  int32_t oy = DrawInRange(-WanderRangeMm, WanderRangeMm);
   WalkToCoord(cow, q.x + static_cast<float>(ox) * 0.001f, q.y + static_cast<float>(oy) * 0.001f, q.z, WanderSpeed,
               HerdArrivalRadius);
   return true;

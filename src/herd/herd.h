@@ -9,7 +9,14 @@
 // Whole load. Handles only: the game owns the cows, which may die or vanish while listed.
 extern std::vector<Ped> HerdList;     // every cow of the herd; a cow's index is its formation slot
 extern std::vector<Ped> StrayList;    // herd cows that tend to wander; pruned with HerdList, left by a sold cow
-extern std::vector<Blip> CowBlipList; // one blip per bought cow, all removed at a sale
+// A bought cow's map blip and the cow it follows.
+struct CowBlip {
+  Ped Cow;
+  Blip Marker;
+};
+// One per bought cow still in the herd: a cow's blip goes as the cow leaves the herd lists, the
+// rest at a sale. Kept longer, a blip's number could come to name another blip, the game's own.
+extern std::vector<CowBlip> CowBlipList;
 
 constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
 
@@ -34,6 +41,10 @@ void ForgetCowNumber(Ped number);
 
 // Empties HerdList, handing every cow still in it back to the game, which keeps it in the world.
 void LetHerdGo();
+
+// A start of the script after an earlier one: every cow of the herd is handed back, every cow
+// blip removed, and the herd's lists emptied.
+void HandBackHerd();
 
 // Stores the pace and halts every living cow where it stands, its task carrying the new pace.
 void DriveHerd(float speed);

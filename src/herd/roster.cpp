@@ -4,11 +4,13 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "log/log.h"
+#include "ui/ui.h"
 
 std::vector<Ped> HerdList;
 std::vector<Ped> StrayList;
-std::vector<Blip> CowBlipList;
+std::vector<CowBlip> CowBlipList;
 
 constexpr int32_t StrayChancePercent = 20;
 
@@ -26,16 +28,16 @@ static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceC
     return PaidSpawn::NotPaid;
   }
   HerdList.push_back(cow);
-  if (RandomIntInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
+  if (DrawInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
   Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
-  SetBlipName(blip, "cow");
-  CowBlipList.push_back(blip);
+  SetBlipLabel(blip, "cow");
+  CowBlipList.push_back({cow, blip});
   return PaidSpawn::Created;
 }
 
 PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents) {
   const Hash cowModels[] = {HashOfName("A_C_COW")};
-  Hash model = cowModels[RandomIntInRange(0, 0)];
+  Hash model = cowModels[DrawInRange(0, 0)];
   LoadModel(model, 0);
   PaidSpawn outcome = SpawnPaidCow(spawnPoint, model, priceCents);
   ReleaseModel(model);
@@ -62,26 +64,54 @@ static void PruneGone(std::vector<Ped>& cows) {
   cows.erase(std::remove_if(cows.begin(), cows.end(), [](Ped cow) { return !IsAlive(cow); }), cows.end());
 }
 
+// The blip of a cow leaving the herd goes with it.
+static void RemoveCowBlip(Ped cow) {
+  for (size_t i = 0; i < CowBlipList.size();) {
+    if (CowBlipList[i].Cow != cow) {
+      ++i;
+      continue;
+    }
+    RemoveBlipIfExists(&CowBlipList[i].Marker);
+    CowBlipList.erase(CowBlipList.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 // A stray is a herd cow: it is handed back, if at all, as it leaves HerdList.
 void PruneHerdLists() {
-  for (Ped cow : HerdList)
-    if (!IsAlive(cow)) ReleaseCharacter(&cow);  // a vanished cow has nothing left to hand back
+  for (Ped cow : HerdList) {
+    if (IsAlive(cow)) continue;
+    RemoveCowBlip(cow);
+    ReleaseCharacter(&cow);  // a vanished cow has nothing left to hand back
+  }
   PruneGone(HerdList);
   PruneGone(StrayList);
 }
 
 void DropVanishedCows() {
   auto vanished = [](Ped cow) { return !EntityExists(cow); };
-  HerdList.erase(std::remove_if(HerdList.begin(), HerdList.end(), vanished), HerdList.end());
+  auto vanishedFromHerd = [](Ped cow) {
+    if (EntityExists(cow)) return false;
+    RemoveCowBlip(cow);
+    return true;
+  };
+  HerdList.erase(std::remove_if(HerdList.begin(), HerdList.end(), vanishedFromHerd), HerdList.end());
   StrayList.erase(std::remove_if(StrayList.begin(), StrayList.end(), vanished), StrayList.end());
 }
 
 void ForgetCowNumber(Ped number) {
   HerdList.erase(std::remove(HerdList.begin(), HerdList.end(), number), HerdList.end());
   StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), number), StrayList.end());
+  RemoveCowBlip(number);
 }
 
 void LetHerdGo() {
   for (Ped& cow : HerdList) ReleaseCharacter(&cow);
   HerdList.clear();
+}
+
+void HandBackHerd() {
+  LetHerdGo();
+  StrayList.clear();
+  for (CowBlip& blip : CowBlipList) RemoveBlipIfExists(&blip.Marker);
+  CowBlipList.clear();
 }

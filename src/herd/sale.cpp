@@ -4,6 +4,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "ranch/ranch.h"
 #include "ui/ui.h"
 
@@ -22,7 +23,7 @@ int SellCows() {
       ++i;
       continue;
     }
-    GiveCash(CowSalePriceCents, CowSoldCode);
+    PayPlayer(CowSalePriceCents, CowSoldCode);
     // Deleted, the cow's handle is dead to us, and the game gives its number out again in time:
     // it leaves the strays as well as the herd, so that no later pass asks after it.
     StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), cow), StrayList.end());
@@ -31,7 +32,7 @@ int SellCows() {
     ++sold;  // the next entry has moved into place i
   }
   if (sold == 0) return 0;  // a sale of nothing leaves the herd as it was, blips and all
-  for (Blip& blip : CowBlipList) RemoveBlipIfExists(&blip);
+  for (CowBlip& blip : CowBlipList) RemoveBlipIfExists(&blip.Marker);
   CowBlipList.clear();
   return sold;
 }

@@ -6,12 +6,21 @@
 #include "ranch/ranch.h"
 #include "settings/settings.h"
 
-// Run once by the hook on its script fibre; never returns. Files are touched here, not in
+// Starts of the script in this load. Whole load.
+static int ScriptStarts = 0;
+
+// Run by the hook on its script fibre; never returns. The hook runs it again, on a fresh fibre,
+// when the game loads a save, the plug-in staying loaded and the old fibre dropped wherever it
+// waited: each start begins from the mode's state at load. Files are touched here, not in
 // DllMain, which runs under the loader's lock.
 static void ScriptEntry() {
   RuntimeSrand(static_cast<unsigned>(GetTickCount64() & 0xFFFFFFFFu));
-  StartLog();      // Drover.log afresh: the version and where the plug-in lies
-  LoadSettings();  // Drover.ini beside the plug-in: keys and start values, logged
+  if (ScriptStarts++ == 0)
+    StartLog();    // Drover.log afresh: the version and where the plug-in lies
+  else
+    Log("the script started again (the game loaded a save): the mode starts afresh");
+  StartRanchAfresh();  // what an earlier start left, handed back; every global as at load
+  LoadSettings();      // Drover.ini beside the plug-in: keys and start values, logged
   RanchLoop();
 }
 

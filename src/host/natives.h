@@ -10,7 +10,7 @@ namespace NativeHash {
 constexpr UINT64 HashOfName           = 0xFD340785ADF8CFB7;  // (name text) -> Hash: the game's hash of a name
 constexpr UINT64 EntityExists         = 0xD42BD6EB2E0F1677;  // (entity) -> bool: handle still denotes an object
 constexpr UINT64 GameTimer            = 0x4F67E8ECA7D3F667;  // () -> int32: game time, ms; every timer uses it
-constexpr UINT64 RandomIntInRange     = 0xD53343AA4FB7DD28;  // (min, max) -> int32: both ends possible
+constexpr UINT64 RandomIntInRange     = 0xD53343AA4FB7DD28;  // (min, max) -> int32: max may or may not come out
 constexpr UINT64 ModelIsLoaded        = 0x1283B8B89DD5D1B6;  // (model) -> bool: ready for creating characters
 constexpr UINT64 RequestModel         = 0xFA28FE3A6246FC30;  // (model, flag 0 or 1): starts loading
 constexpr UINT64 ReleaseModel         = 0x4AD96EF928BD4F9A;  // (model): no longer needed
@@ -24,8 +24,7 @@ constexpr UINT64 PutOnMount           = 0x028F76B6E78246EB;  // (rider, mount, s
 constexpr UINT64 SetBlipSprite        = 0x74F74D3207ED525C;  // (blip, sprite, 1): the map symbol
 constexpr UINT64 AddBlipForEntity     = 0x23F74C2FDA6E7C61;  // (style, entity) -> Blip following the entity
 constexpr UINT64 AddBlipAtCoords      = 0x554D9D53F696D002;  // (style, x, y, z) -> Blip at a fixed point
-constexpr UINT64 SetBlipLabel         = 0x9CB1A1623062F402;  // (blip, text): the blip's map name
-constexpr UINT64 SetBlipName          = 0x0A062D6D7C0B2C2C;  // (blip, text "cow"): map name of a cow's blip
+constexpr UINT64 SetBlipLabel         = 0x9CB1A1623062F402;  // (blip, text): the blip's map name, the text as written
 constexpr UINT64 Native4426           = 0x4426D65E029A4DC0;  // (1): map setting after every coordinate blip
 constexpr UINT64 BlipExists           = 0xCD82FA174080B3B1;  // (blip) -> bool
 constexpr UINT64 RemoveBlip           = 0xF2C3C9DA47AAA54A;  // (&blip): taken off the map, handle zeroed
@@ -33,7 +32,8 @@ constexpr UINT64 DeleteEntity         = 0x4CD38C78BD19A497;  // (&entity): remov
 constexpr UINT64 ReleaseEntity        = 0x4971D2F8162B9674;  // (&entity): handed back to the game, handle zeroed
 constexpr UINT64 CashBalance          = 0x0C02DABFA3B98176;  // () -> int32: player's money, cents
 constexpr UINT64 TakeCash             = 0x466BC8769CF26A7A;  // (cents): money falls
-constexpr UINT64 GiveCash             = 0xBC3422DC91667621;  // (cents, code 4000 per cow sold / 3000 payout)
+constexpr UINT64 GiveCash             = 0xBC3422DC91667621;  // (cents, code 4000 per cow sold / 3000 payout); whether
+                                                             //   a code that is no add-reason hash moves money: unknown
 constexpr UINT64 MakeVarString        = 0xFA925AC00EB830B9;  // (10, "LITERAL_STRING", text) -> game string
 constexpr UINT64 SetTextScale         = 0xA1253A3C870B6843;  // (scale, scale): size of the next text
 constexpr UINT64 SetTextColour        = 0x16FA5CE47F184F1E;  // (r, g, b, 255): colour of the next text
@@ -45,7 +45,9 @@ constexpr UINT64 PromptSetMode        = 0x94073D5CA3F16B7B;  // (prompt, 500): h
 constexpr UINT64 PromptEnd            = 0xF7AA2696A22AD8B9;  // (prompt): finishes the definition
 constexpr UINT64 PromptSetEnabled     = 0x8A0FB4D03A630D21;  // (prompt, 0 or 1)
 constexpr UINT64 PromptSetVisible     = 0x71215ACCFDE075EE;  // (prompt, 0 or 1)
-constexpr UINT64 PromptCompleted      = 0xE0F65F0640EF0617;  // (prompt) -> bool: completed in this frame
+constexpr UINT64 PromptCompleted      = 0xE0F65F0640EF0617;  // (prompt) -> bool: a hold completed; may stay true
+                                                             //   until PromptRestartModes
+constexpr UINT64 PromptRestartModes   = 0xDC6C55DFA2C24EE5;  // (prompt): a completed hold is reset, to be held again
 constexpr UINT64 WalkToCoord          = 0x15D3A79D4E44B913;  // (ped, x, y, z, speed, -1, radius, 0, 0)
 constexpr UINT64 ClearTasks           = 0xE1EF3C1216AFF2CD;  // (ped, 1, 1): drops its tasks
 constexpr UINT64 SetCombatAttribute   = 0x9F7794730795E019;  // (ped, attribute 5/17/46, on)
@@ -55,7 +57,9 @@ constexpr UINT64 PedIsMounted         = 0x460BC76A0E10655E;  // (ped) -> bool: r
 constexpr UINT64 Native9B53           = 0x9B53BB6E8943AF53;  // (ped, target, 1500, 0, 0): cowboy at a stray
 constexpr UINT64 SetRelationshipGroup = 0xC80A74AC829DDD92;  // (ped, group hash)
 constexpr UINT64 NativeF25D           = 0xF25DF915FA38C5F3;  // (ped, 1, 1): each rustler before arming
-constexpr UINT64 GroundHeightAt       = 0x24FA4267BB8D2431;  // (x, y, 1000.0, &z, 1) -> bool: ground under (x, y); 0.0 written on failure
+constexpr UINT64 GroundHeightAt       = 0x24FA4267BB8D2431;  // (x, y, 1000.0, &z, 1) -> bool: ground under (x, y); 0.0 written on failure,
+                                                             //   as where the ground is not loaded (far from the player)
+constexpr UINT64 RequestCollisionAtCoord = 0x0A3720F162A033C9;  // (x, y, z): the game loads the ground about the point
 constexpr UINT64 AttackTarget         = 0xF166E48407BAC484;  // (ped, target, 0, -1): goes for the target
 constexpr UINT64 ClockDay             = 0xDF2FD796C54480A5;  // () -> int32: a different value is a new day
 constexpr UINT64 PlayerIsAiming       = 0x936F967D4BE1CE9D;  // (player index) -> bool
@@ -65,7 +69,8 @@ constexpr UINT64 SetOutfitPreset      = 0x77FF8D35EEC6BBC4;  // (ped, preset 0 o
 constexpr UINT64 RandomOutfit         = 0x283978A15512B2FE;  // (ped, 1): random outfit variation
 constexpr UINT64 NativeCC8C           = 0xCC8CA3E88256E58F;  // (ped, 1, 1, 1, 1, 1): after outfit/equipment changes
 constexpr UINT64 ApplyShopItem        = 0xD3A7B003ED343FD9;  // (ped, item, 1, 0, 0): puts on equipment
-constexpr UINT64 ShowNotification     = 0x26E87218390E6729;  // (&duration, &content, 1, 1) -> int32, ignored
+constexpr UINT64 ShowNotification     = 0x26E87218390E6729;  // (&duration, &content, 1, 1) -> int32, ignored; title and
+                                                             //   body are game strings: a plain one reads as a label key
 constexpr UINT64 GiveWeapon           = 0x5E3BDDBCB83F3D84;  // (ped, weapon, ammo, C, D, 0, 0, 0.5, 1.0, reason, 0, 0.0, 0)
 }  // namespace NativeHash
 
@@ -91,7 +96,6 @@ inline void SetBlipSprite(Blip blip, Hash sprite) { Invoke<void>(NativeHash::Set
 inline Blip AddBlipForEntity(Hash style, Entity e) { return Invoke<Blip>(NativeHash::AddBlipForEntity, style, e); }
 inline Blip AddBlipAtCoords(Hash style, float x, float y, float z) { return Invoke<Blip>(NativeHash::AddBlipAtCoords, style, x, y, z); }
 inline void SetBlipLabel(Blip blip, const char* text) { Invoke<void>(NativeHash::SetBlipLabel, blip, text); }
-inline void SetBlipName(Blip blip, const char* text) { Invoke<void>(NativeHash::SetBlipName, blip, text); }
 inline void Native4426() { Invoke<void>(NativeHash::Native4426, 1); }
 inline bool BlipExists(Blip blip) { return Invoke<bool>(NativeHash::BlipExists, blip); }
 inline void RemoveBlip(Blip* blip) { Invoke<void>(NativeHash::RemoveBlip, blip); }
@@ -116,6 +120,7 @@ inline void PromptEnd(Prompt p) { Invoke<void>(NativeHash::PromptEnd, p); }
 inline void PromptSetEnabled(Prompt p, bool on) { Invoke<void>(NativeHash::PromptSetEnabled, p, int32_t(on ? 1 : 0)); }
 inline void PromptSetVisible(Prompt p, bool on) { Invoke<void>(NativeHash::PromptSetVisible, p, int32_t(on ? 1 : 0)); }
 inline bool PromptCompleted(Prompt p) { return Invoke<bool>(NativeHash::PromptCompleted, p); }
+inline void PromptRestartModes(Prompt p) { Invoke<void>(NativeHash::PromptRestartModes, p); }
 inline void WalkToCoord(Ped ped, float x, float y, float z, float speed, float arrivalRadius) {
   Invoke<void>(NativeHash::WalkToCoord, ped, x, y, z, speed, -1, arrivalRadius, 0, 0);
 }
@@ -131,6 +136,9 @@ inline void SetRelationshipGroup(Ped ped, Hash group) { Invoke<void>(NativeHash:
 inline void NativeF25D(Ped ped) { Invoke<void>(NativeHash::NativeF25D, ped, 1, 1); }
 inline bool GroundHeightAt(float x, float y, float* height) {
   return Invoke<bool>(NativeHash::GroundHeightAt, x, y, 1000.0f, height, 1);
+}
+inline void RequestCollisionAtCoord(float x, float y, float z) {
+  Invoke<void>(NativeHash::RequestCollisionAtCoord, x, y, z);
 }
 inline void AttackTarget(Ped ped, Entity target) { Invoke<void>(NativeHash::AttackTarget, ped, target, 0, -1); }
 inline int32_t ClockDay() { return Invoke<int32_t>(NativeHash::ClockDay); }

@@ -4,6 +4,7 @@
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "ranch/ranch.h"
 
 constexpr int32_t CowPriceCents = 2000;
@@ -24,6 +25,17 @@ struct PacePrompt {
 static void ShowPrompt(Prompt prompt, bool on) {
   PromptSetEnabled(prompt, on);
   PromptSetVisible(prompt, on);
+}
+
+// Whether the player completed the prompt's hold. The game may keep a completed hold completed
+// until its modes are restarted, hidden or disabled meanwhile as well, so each prompt is read on
+// every pass and a completion is reset at once, before any wait and whether or not the pass acts
+// on it: one hold, one action, and no hold left over to act when the prompt applies again.
+static bool HoldCompleted(const Prompt& prompt) {
+  bool completed = PromptCompleted(prompt);
+  NotePromptReading(prompt, RanchPromptLabel(prompt), completed);
+  if (completed) PromptRestartModes(prompt);
+  return completed;
 }
 
 // The rider the Dismiss Cowboy prompt would act on: the cowboy aimed at, else the first in hiring
@@ -49,9 +61,8 @@ static Ped SelectCowboyToDismiss() {
 static void DriveHerdOnPrompts() {
   static const PacePrompt paces[] = {{&RunPrompt, 2.0f}, {&WalkPrompt, 1.0f}, {&StopPrompt, 0.0f}};
   for (const PacePrompt& pace : paces) ShowPrompt(*pace.prompt, HerdingActive);
-  if (!HerdingActive) return;
   for (const PacePrompt& pace : paces)
-    if (PromptCompleted(*pace.prompt)) DriveHerd(pace.speed);
+    if (HoldCompleted(*pace.prompt) && HerdingActive) DriveHerd(pace.speed);
 }
 
 static const char* const NoMoneyForCow = "Not enough money to buy a Cow!";
@@ -87,7 +98,7 @@ static void SellHerd() {
   else if (Reputation < BadReputation)
     amount = static_cast<int32_t>(static_cast<float>(amount) * 0.9f);
   amount += HerdingSkill;
-  GiveCash(amount, SalePayoutCode);
+  PayPlayer(amount, SalePayoutCode);
   AdjustReputation(+1);
   if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
   LetHerdGo();  // unsold cows stay in the world, no longer the player's herd
@@ -100,16 +111,23 @@ void UpdatePlayerActions(const Vec3& p) {
   DriveHerdOnPrompts();
 
   bool atBuyCamp = NearEitherCamp(p, BuyCampA, BuyCampB, CampReachSq);
+  bool waited = false;  // a pause or a spawn let frames pass in this pass
   ShowPrompt(BuyPrompt, atBuyCamp);
-  if (atBuyCamp && PromptCompleted(BuyPrompt)) BuyOneCow();
+  if (HoldCompleted(BuyPrompt) && atBuyCamp) {
+    BuyOneCow();
+    waited = true;
+  }
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
-  if (PromptCompleted(HirePrompt)) {
+  if (HoldCompleted(HirePrompt)) {
     scriptWait(PromptPauseMs);
     HireCowboy();
+    waited = true;
   }
 
-  if (PromptCompleted(DismissPrompt)) DismissCowboy(selected);
+  // The selection is a rider's number: once frames have passed, he may be gone and his number
+  // another's (the cowboy just hired, say), so the cowboy is chosen again as things stand now.
+  if (HoldCompleted(DismissPrompt)) DismissCowboy(waited ? SelectCowboyToDismiss() : selected);
 
   ShowPrompt(SellPrompt, NearEitherCamp(p, SaleCampA, SaleCampB, SaleReachSq));
-  if (PromptCompleted(SellPrompt) && !HerdList.empty()) SellHerd();
+  if (HoldCompleted(SellPrompt) && !HerdList.empty()) SellHerd();
 }

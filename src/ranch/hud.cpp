@@ -24,8 +24,8 @@ struct NotificationDuration {
 };
 struct NotificationContent {
   uint64_t unused0;
-  const char* title;
-  const char* body;
+  GameString title;  // game strings: a plain string here is read as a text-label key
+  GameString body;
   uint64_t unused24;
   Hash styleA;  // HashOfName of a null name
   uint32_t unused36;
@@ -47,8 +47,8 @@ void HandleHudKey() {
   duration.displayMs = NotificationShowMs;
   NotificationContent content;
   std::memset(&content, 0, sizeof content);
-  content.title = "Debug HUD";
-  content.body = HudVisible ? "Enabled" : "Disabled";
+  content.title = MakeVarString("Debug HUD");  // the texts are literals: valid past the call
+  content.body = MakeVarString(HudVisible ? "Enabled" : "Disabled");
   content.styleA = HashOfName(nullptr);
   content.styleB = HashOfName(nullptr);
   ShowNotification(&duration, &content);

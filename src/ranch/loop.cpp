@@ -3,6 +3,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
@@ -18,31 +19,36 @@ struct CampBlip {
   const Vec3* position;
 };
 
-struct PromptDefinition {
-  Prompt* slot;
-  const char* controlAction;
-  const char* label;
-};
-
 static void SetUpCampsAndPrompts() {
-  const CampBlip camps[] = {
+  const CampBlip camps[CampCount] = {
       {"Sell Cows", &SaleCampA}, {"Buy Cows", &BuyCampA}, {"Sell Cows", &SaleCampB}, {"Buy Cows", &BuyCampB}};
-  for (const CampBlip& camp : camps) {
+  for (int i = 0; i < CampCount; ++i) {
     Hash style = HashOfName("BLIP_STYLE_CAMP");
     Hash sprite = HashOfName("blip_ambient_herd");
-    AddBlipAt(style, sprite, camp.label, camp.position);
+    CampBlips[i] = AddBlipAt(style, sprite, camps[i].label, camps[i].position);
   }
+  for (const RanchPrompt& prompt : RanchPrompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
+}
 
-  const PromptDefinition prompts[] = {
-      {&BuyPrompt, "INPUT_CONTEXT_A", "Buy Cows"},
-      {&SellPrompt, "INPUT_CONTEXT_X", "Sell Cows"},
-      {&RunPrompt, "INPUT_FRONTEND_UP", "Run Herd"},
-      {&WalkPrompt, "INPUT_FRONTEND_RIGHT", "Walk Herd"},
-      {&StopPrompt, "INPUT_FRONTEND_DOWN", "Stop Herd"},
-      {&HirePrompt, "INPUT_CONTEXT_B", "Hire Cowboy"},
-      {&DismissPrompt, "INPUT_CONTEXT_Y", "Dismiss Cowboy"},
-  };
-  for (const PromptDefinition& prompt : prompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
+// An earlier start's camp blips come off the map and its prompts are hidden and disabled; the game
+// keeps the prompts, which the mode never deletes.
+static void PutAwayCampsAndPrompts() {
+  for (Blip& blip : CampBlips)
+    if (blip != 0) RemoveBlipIfExists(&blip);
+  for (const RanchPrompt& prompt : RanchPrompts) {
+    if (*prompt.slot == 0) continue;
+    PromptSetEnabled(*prompt.slot, false);
+    PromptSetVisible(*prompt.slot, false);
+  }
+}
+
+void StartRanchAfresh() {
+  HandBackHerd();
+  HandBackCowboys();
+  HandBackRustlers();
+  PutAwayCampsAndPrompts();
+  ResetRanchState();
+  StartFieldNotes();
 }
 
 void ForgetStaleCopies(Ped ped) {
@@ -75,7 +81,7 @@ static void TendHerd(Ped player) {
   now = GameTimer();
   if (PeriodPassed(now, LastRustlerRollTime, RaidRollPeriodMs)) {
     LastRustlerRollTime = now;  // the period is spent whether or not a raid starts
-    if (RandomIntInRange(0, 100) < RaidChancePercent) RustlerRaid(player);
+    if (DrawInRange(0, 100) < RaidChancePercent) RustlerRaid(player);
   }
 }
 

@@ -6,7 +6,8 @@
 
 #include "host/types.h"
 
-// The mode's toggles, pace, market and standing. Whole load: set at load, never reset.
+// The mode's toggles, pace, market and standing. Whole load: set at load, and back to the same values at every
+// start of the script (ResetRanchState).
 extern bool HerdingActive;    // K toggles; gates herd prompts, herd and cowboy behaviour, raids
 extern bool RustlersEnabled;  // R toggles; a raid does nothing while false
 extern bool CowboysEnabled;   // C toggles; switching off deletes every cowboy
@@ -22,8 +23,23 @@ extern int32_t LastUpkeepTime;       // cowboy availability and wages, rustlers 
 extern int32_t LastHerdUpdateTime;   // herd and cowboy behaviour
 extern int32_t LastRustlerRollTime;  // raid roll
 
-// The seven prompts, created before the first pass and kept for the whole load.
+// The seven prompts, created before the first pass of each start of the script and kept for it.
 extern Prompt BuyPrompt, SellPrompt, RunPrompt, WalkPrompt, StopPrompt, HirePrompt, DismissPrompt;
+
+// Each prompt's slot, control action and label, in the order they are created.
+struct RanchPrompt {
+  Prompt* slot;
+  const char* controlAction;
+  const char* label;
+};
+constexpr int RanchPromptCount = 7;
+extern const RanchPrompt RanchPrompts[RanchPromptCount];
+// The label of the prompt with that handle, "" for none of the seven.
+const char* RanchPromptLabel(Prompt prompt);
+
+// The four camp blips, placed before the first pass of each start of the script.
+constexpr int CampCount = 4;
+extern Blip CampBlips[CampCount];
 
 // Cows spawned by the O key; only appended to.
 extern std::vector<Ped> DebugSpawnList;
@@ -38,6 +54,9 @@ constexpr float SaleReachSq = 1600.0f;  // within 40 m of a sale camp, squared
 
 constexpr int32_t ReputationMin = -100;
 constexpr int32_t ReputationMax = 100;
+
+// Puts the globals of this file back to the values every load starts from.
+void ResetRanchState();
 
 // Adds the delta to Reputation and keeps it within ReputationMin .. ReputationMax.
 void AdjustReputation(int32_t delta);
@@ -73,6 +92,12 @@ bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float r
 
 // The loop: set-up, then one pass per game frame. Never returns.
 void RanchLoop();
+
+// Each start of the script begins here, before the settings are read: whatever an earlier start
+// left (the hook starts the script again when the game loads a save, the plug-in still loaded) is
+// handed back to the game, its blips removed and its prompts put away, and every global of the
+// mode goes back to its value at load. On the first start there is nothing to hand back.
+void StartRanchAfresh();
 
 // Market and status message.
 void UpdateMarket();

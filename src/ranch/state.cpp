@@ -22,8 +22,46 @@ int32_t LastHerdUpdateTime = 0;
 int32_t LastRustlerRollTime = 0;
 Prompt BuyPrompt = 0, SellPrompt = 0, RunPrompt = 0, WalkPrompt = 0, StopPrompt = 0, HirePrompt = 0,
        DismissPrompt = 0;
+Blip CampBlips[CampCount] = {};
 std::vector<Ped> DebugSpawnList;
 Hash CowModel = 0;
+
+void ResetRanchState() {
+  HerdingActive = false;
+  RustlersEnabled = false;
+  CowboysEnabled = true;
+  HudVisible = true;
+  HerdSpeed = 1.0f;
+  MarketFactor = 1.0f;
+  MarketDay = -1;
+  Reputation = 0;
+  HerdingSkill = 1;
+  StatusMessage.clear();
+  StatusMessageTime = 0;
+  LastUpkeepTime = 0;
+  LastHerdUpdateTime = 0;
+  LastRustlerRollTime = 0;
+  for (const RanchPrompt& prompt : RanchPrompts) *prompt.slot = 0;
+  for (Blip& blip : CampBlips) blip = 0;
+  DebugSpawnList.clear();
+  CowModel = 0;
+}
+
+const RanchPrompt RanchPrompts[RanchPromptCount] = {
+    {&BuyPrompt, "INPUT_CONTEXT_A", "Buy Cows"},
+    {&SellPrompt, "INPUT_CONTEXT_X", "Sell Cows"},
+    {&RunPrompt, "INPUT_FRONTEND_UP", "Run Herd"},
+    {&WalkPrompt, "INPUT_FRONTEND_RIGHT", "Walk Herd"},
+    {&StopPrompt, "INPUT_FRONTEND_DOWN", "Stop Herd"},
+    {&HirePrompt, "INPUT_CONTEXT_B", "Hire Cowboy"},
+    {&DismissPrompt, "INPUT_CONTEXT_Y", "Dismiss Cowboy"},
+};
+
+const char* RanchPromptLabel(Prompt prompt) {
+  for (const RanchPrompt& each : RanchPrompts)
+    if (*each.slot == prompt && prompt != 0) return each.label;
+  return "";
+}
 
 // Camp positions, metres.
 const Vec3 BuyCampA = {1422.6973f, 295.06317f, 88.96283f};

@@ -1,11 +1,13 @@
 // A rustler raid: five riders spawned about the player, armed and sent at him or his herd; the
 // cowboys are readied to fight.
+#include <algorithm>
 #include <cmath>
 
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
@@ -17,11 +19,38 @@ constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
 constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
 constexpr int32_t RustlerAmmo = 50;
 constexpr int32_t PlayerTargetChancePercent = 50;
+constexpr int32_t GroundPatienceMs = 1000;  // game time a raid waits, in all, for ground to load
+
+// How a raid's search for the ground under its spawn points went.
+struct GroundSearch {
+  int32_t patienceLeftMs = GroundPatienceMs;
+  int queries = 0;
+  int fellBack = 0;  // points left at the player's height
+};
+
+// The ground under (x, y). So far from the player the game has often not loaded it: it is asked
+// for, and looked up again frame by frame while the raid's patience lasts; then the player's
+// height stands in (the game writes 0.0 where it cannot find the ground).
+static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) {
+  float z = 0.0f;
+  ++search.queries;
+  if (GroundHeightAt(x, y, &z)) return z;
+  RequestCollisionAtCoord(x, y, playerZ);
+  while (search.patienceLeftMs > 0) {
+    int32_t before = GameTimer();
+    scriptWait(0);
+    search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
+    ++search.queries;
+    if (GroundHeightAt(x, y, &z)) return z;
+  }
+  ++search.fellBack;
+  return playerZ;
+}
 
 // One rustler on his horse at (x, y, z); true when both stand in the world. A rider or horse that
 // was not created gets nothing more: whichever of the two exists stays in the world, handed back
 // to the game at once.
-static bool SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, float y, float z) {
+static bool SpawnRustler(Hash riderModel, Hash horseModel, float x, float y, float z) {
   Ped horse = SpawnPed(horseModel, x, y, z, 1);
   Ped rider = SpawnPed(riderModel, x, y, z, 1);
   bool horseMissing = !EntityExists(horse);
@@ -34,7 +63,7 @@ static bool SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, 
   }
 
   NativeF25D(rider);
-  const char* weapon = RandomIntInRange(0, 1) == 0 ? "WEAPON_REVOLVER_CATTLEMAN" : "WEAPON_REPEATER_CARBINE";
+  const char* weapon = DrawInRange(0, 1) == 0 ? "WEAPON_REVOLVER_CATTLEMAN" : "WEAPON_REPEATER_CARBINE";
   Hash weaponHash = HashOfName(weapon);
   Hash reason = HashOfName("ADD_REASON_DEFAULT");
   GiveWeapon(rider, weaponHash, RustlerAmmo, 1, 0, reason);
@@ -43,9 +72,10 @@ static bool SpawnRustler(Ped player, Hash riderModel, Hash horseModel, float x, 
   ApplyShopItem(horse, HashOfName("HORSE_EQUIPMENT_CHARRO_01_IMPROVED_NEW_SADDLE_000"));
   PutOnMount(rider, horse);
 
-  Entity target = player;
-  if (RandomIntInRange(0, 100) >= PlayerTargetChancePercent)
-    target = HerdList[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(HerdList.size()) - 1))];
+  // Read now: the raid has waited for ground and models since it began, and the herd may be gone.
+  Entity target = PlayerCharacter();
+  if (DrawInRange(0, 100) >= PlayerTargetChancePercent && !HerdList.empty())
+    target = HerdList[static_cast<size_t>(DrawInRange(0, static_cast<int32_t>(HerdList.size()) - 1))];
   AttackTarget(rider, target);
   RustlerList.push_back({rider, horse});
   return true;
@@ -66,13 +96,13 @@ void RustlerRaid(Ped player) {
   Vec3 p = EntityPosition(player, 0, 0);
 
   int arrived = 0;
+  GroundSearch ground;
   for (int i = 0; i < RustlersPerRaid; ++i) {
-    float distance = static_cast<float>(RandomIntInRange(RaidDistanceMinMm, RaidDistanceMaxMm)) * 0.001f;
+    float distance = static_cast<float>(DrawInRange(RaidDistanceMinMm, RaidDistanceMaxMm)) * 0.001f;
     float bearing = static_cast<float>(i) * BearingStep;
     float x = p.x + CosF(bearing) * distance;
     float y = p.y + SinF(bearing) * distance;
-    float z = 0.0f;
-    if (!GroundHeightAt(x, y, &z)) z = p.z;  // the game writes 0.0 when it cannot find the ground
+    float z = GroundUnder(x, y, p.z, ground);
 
     Hash riderModel = HashOfName("A_M_M_RANCHER_01");
     Hash horseModel = HashOfName("A_C_HORSE_KENTUCKYSADDLE_BLACK");
@@ -81,11 +111,12 @@ void RustlerRaid(Ped player) {
     WaitForModel(riderModel);
     WaitForModel(horseModel);
 
-    arrived += SpawnRustler(player, riderModel, horseModel, x, y, z);
+    arrived += SpawnRustler(riderModel, horseModel, x, y, z);
     ReleaseModel(riderModel);
     ReleaseModel(horseModel);
   }
 
+  NoteRaidGround(RustlersPerRaid, ground.queries, ground.fellBack);
   ShowStatusMessage("Rustlers Spotted! They are coming for you and your herd!");
   ReadyCowboysToFight();
   Log("rustler raid: " + std::to_string(arrived) + " of " + std::to_string(RustlersPerRaid) +
@@ -104,6 +135,14 @@ void ForgetRustlerNumber(Ped number) {
     if (rustler.Rider == number) rustler.Rider = 0;
     if (rustler.Horse == number) rustler.Horse = 0;
   }
+}
+
+void HandBackRustlers() {
+  for (Rustler& rustler : RustlerList) {
+    ReleaseCharacter(&rustler.Rider);
+    ReleaseCharacter(&rustler.Horse);
+  }
+  RustlerList.clear();
 }
 
 void ReleaseSpentRustlers() {

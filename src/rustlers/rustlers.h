@@ -26,6 +26,10 @@ void RustlerRaid(Ped player);
 // rustler left without a rider is out of the fight at the next upkeep.
 void ForgetRustlerNumber(Ped number);
 
+// A start of the script after an earlier one: every rustler and his horse handed back to the
+// game, RustlerList emptied.
+void HandBackRustlers();
+
 // Hands every rustler out of the fight, and his horse, back to the game and drops them from
 // RustlerList.
 void ReleaseSpentRustlers();

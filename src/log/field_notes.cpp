@@ -1,0 +1,87 @@
+// Field notes: each watched answer of the game, logged once per start of the script.
+#include "log/field_notes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "host/natives.h"
+#include "log/log.h"
+
+// One start of the script: which notes are written, and the prompt whose restart is watched.
+static bool UpperBoundNoted = false;
+static bool CowboyBlipNoted = false;
+static bool RaidGroundNoted = false;
+static bool PromptRestartNoted = false;
+static Prompt PromptRestarted = 0;  // read again at its next reading
+static int32_t PaymentCodesNoted[4];  // the mode pays with two codes
+static int PaymentCodesNotedCount = 0;
+
+static void Note(const std::string& text) { Log("field note: " + text); }
+
+// "$25.00", "-$0.45".
+static std::string Money(int32_t cents) {
+  char text[32];
+  long long c = cents;
+  std::snprintf(text, sizeof text, "%s$%lld.%02lld", c < 0 ? "-" : "", (c < 0 ? -c : c) / 100, (c < 0 ? -c : c) % 100);
+  return text;
+}
+
+void StartFieldNotes() {
+  UpperBoundNoted = CowboyBlipNoted = RaidGroundNoted = PromptRestartNoted = false;
+  PromptRestarted = 0;
+  PaymentCodesNotedCount = 0;
+}
+
+int32_t DrawInRange(int32_t min, int32_t max) {
+  int32_t value = RandomIntInRange(min, max);
+  if (!UpperBoundNoted && max > min && value == max) {
+    UpperBoundNoted = true;
+    Note("RandomIntInRange(" + std::to_string(min) + ", " + std::to_string(max) + ") gave its upper bound " +
+         std::to_string(max) + ": the bound can come out");
+  }
+  return value;
+}
+
+void PayPlayer(int32_t cents, int32_t code) {
+  bool noted = PaymentCodesNotedCount == static_cast<int>(sizeof PaymentCodesNoted / sizeof PaymentCodesNoted[0]);
+  for (int i = 0; i < PaymentCodesNotedCount; ++i) noted = noted || PaymentCodesNoted[i] == code;
+  if (noted) {
+    GiveCash(cents, code);
+    return;
+  }
+  int32_t before = CashBalance();
+  GiveCash(cents, code);
+  int32_t moved = CashBalance() - before;
+  PaymentCodesNoted[PaymentCodesNotedCount++] = code;
+  if (moved == cents)
+    Note("a payment of " + Money(cents) + " with code " + std::to_string(code) + " moved the balance by its amount");
+  else
+    Note("a payment of " + Money(cents) + " with code " + std::to_string(code) + " moved the balance by " +
+         Money(moved) + ", not by its amount");
+}
+
+void NoteCowboyBlip(Blip blip) {
+  if (CowboyBlipNoted) return;
+  CowboyBlipNoted = true;
+  Note(blip == 0 ? "a blip with the cowboy's style came back as 0: the cowboys have no map blip"
+                 : "a blip with the cowboy's style came back as a blip");
+}
+
+void NotePromptReading(Prompt prompt, const char* label, bool completed) {
+  if (PromptRestartNoted) return;
+  if (PromptRestarted == 0) {
+    if (completed) PromptRestarted = prompt;
+    return;
+  }
+  if (prompt != PromptRestarted) return;
+  PromptRestartNoted = true;
+  Note(std::string("\"") + label + (completed ? "\" still answered completed at its next reading after its restart"
+                                              : "\" answered not completed at its next reading after its restart"));
+}
+
+void NoteRaidGround(int points, int queries, int fellBack) {
+  if (RaidGroundNoted) return;
+  RaidGroundNoted = true;
+  Note("the raid's ground: " + std::to_string(points) + " spawn points took " + std::to_string(queries) +
+       " ground queries; " + std::to_string(fellBack) + " fell back to the player's height");
+}

@@ -1,0 +1,31 @@
+// Field notes: what the game answered where nobody outside it can tell ahead (a payment's code, a
+// blip's style, the random range's upper bound, a prompt after its restart, ground far away), one
+// short line each in Drover.log, once per start of the script, so that a player's log settles it.
+// Each note only watches: the mode plays the same whatever the answer.
+#pragma once
+
+#include <cstdint>
+
+#include "host/types.h"
+
+// Every note may be written again: a new start of the script notes afresh.
+void StartFieldNotes();
+
+// RandomIntInRange, noting the first draw that comes out at the upper bound (the game's own
+// scripts take the bound as excluded).
+int32_t DrawInRange(int32_t min, int32_t max);
+
+// GiveCash, noting for each of the mode's codes, the first time, whether the balance moved by the
+// amount. The payment is made once either way.
+void PayPlayer(int32_t cents, int32_t code);
+
+// Notes, for the first cowboy blip, whether the game gave a blip for the cowboy's style or 0.
+void NoteCowboyBlip(Blip blip);
+
+// Called with every reading of a prompt's completion: notes whether the first prompt restarted
+// still answered completed on its next reading.
+void NotePromptReading(Prompt prompt, const char* label, bool completed);
+
+// Notes the first raid's search for the ground: its spawn points, the queries it took, and how
+// many points fell back to the player's height.
+void NoteRaidGround(int points, int queries, int fellBack);
