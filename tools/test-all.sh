@@ -71,6 +71,8 @@ trap end_wine_server EXIT
 step "windows: tests under Wine" ctest --test-dir build/windows --output-on-failure -j2
 step "windows: scenarios play the same as on the host" \
   bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe
+step "windows: scenarios under the game's milder readings play the same as on the host" \
+  bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe --readings mild
 step "windows: the replay page is the same as on the host" \
   bash tools/replay/compare-targets.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe build/windows/replay
 step "windows: the Wine server ended" end_wine_server
