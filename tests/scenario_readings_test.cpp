@@ -3,7 +3,7 @@
 // scenario_test.cpp's). Each play must meet its own expectations, act once for each prompt the
 // player completed, and account for every cent, the sale's payments moved or, under
 // payment-code=ignored, asked for and left unpaid. The same file runs against Drover.asi under
-// Wine, where only the all-milder plays run, Wine being slow.
+// Wine.
 #include <cctype>
 #include <string>
 #include <tuple>
@@ -18,18 +18,11 @@ namespace {
 
 constexpr int32_t PerHeadPriceCents = 2500;
 const char AllMilder[] = "all";
-// Under Wine the milder answers are played all at once only; on the host each alone as well.
-#ifdef _WIN32
-constexpr bool EachReadingAlone = false;
-#else
-constexpr bool EachReadingAlone = true;
-#endif
 
 // "all", or the name of the one reading flipped.
 std::vector<std::string> Flips() {
   std::vector<std::string> flips = {AllMilder};
-  if (EachReadingAlone)
-    for (const sim::ReadingInfo& r : sim::ReadingTable()) flips.push_back(r.name);
+  for (const sim::ReadingInfo& r : sim::ReadingTable()) flips.push_back(r.name);
   return flips;
 }
 
