@@ -116,3 +116,31 @@ TEST_F(HerdRosterTest, DeadAndVanishedCowsLeaveTheHerdAndTheRestCloseUpInOrder) 
 }
 
 }  // namespace
+
+// A cow that vanishes or dies takes its blip with it as it leaves the herd; a sale then removes
+// the blips of the cows still in the herd, and no other blip.
+TEST_F(HerdRosterTest, ACowsBlipLeavesWithTheCowAndASaleRemovesOnlyTheHerdsBlips) {
+  StartAtBuyCamp();
+  std::vector<uint32_t> cows = BuyHerd({99, 99, 99});
+  ASSERT_EQ(CowBlips(d()).size(), 3u);
+  d().SetCallLog(true);
+
+  d().Vanish(cows[0]);  // herding off: a vanished cow leaves at once
+  d().RunFrames(1);
+  ASSERT_EQ(CowBlips(d()).size(), 2u);
+  EXPECT_EQ(CowBlips(d())[0]->entity, cows[1]);
+
+  StartHerding();
+  d().Kill(cows[1]);  // herding: a dead cow leaves at the pruning
+  d().RunFrames(1);
+  ASSERT_EQ(CowBlips(d()).size(), 1u);
+  EXPECT_EQ(CowBlips(d())[0]->entity, cows[2]);
+
+  d().SetPlayerPosition(-754.0f, -1291.0f, 43.0f);
+  Place(cows[2], {-751.0f, -1291.0f, 43.0f});
+  d().RunFrames(1);
+  ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
+  d().RunFrames(2);
+  EXPECT_TRUE(CowBlips(d()).empty());
+  EXPECT_EQ(d().Blips().size(), 4u) << "the camps' blips stay";
+}

@@ -137,3 +137,83 @@ TEST_F(LogEvents, TheCapturesFallbacks) {
 }
 
 }  // namespace
+
+// Field notes: once per start, what the game answered where nobody can tell ahead, each in one
+// line. Under the milder readings the answers differ and the lines say so.
+TEST_F(LogEvents, FieldNotesSayOncePerStartWhatTheGameAnswered) {
+  struct Case {
+    const char* what;
+    bool harsh;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"harsher readings", true,
+       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
+        "field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+        "field note: a blip with the cowboy's style came back as a blip",
+        "field note: a payment of $25.00 with code 4000 moved the balance by its amount",
+        "field note: a payment of $51.51 with code 3000 moved the balance by its amount"}},
+      {"milder readings", false,
+       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
+        "field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+        "field note: a blip with the cowboy's style came back as a blip",
+        "field note: a payment of $25.00 with code 4000 moved the balance by $0.00, not by its amount",
+        "field note: a payment of $51.51 with code 3000 moved the balance by $0.00, not by its amount"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    d().Readings().promptStaysCompleted = c.harsh;
+    d().Readings().oddPaymentCodeMoves = c.harsh;
+    StartAtCamp();
+    d().SetCash(100000);
+    for (int i = 0; i < 2; ++i) {  // the second purchase and hire note nothing more
+      ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+      d().ForceRandom({0, 100});  // the cow model, then a stray roll at its upper bound
+      d().RunFor(1000);
+      ASSERT_TRUE(Hire(Draws{}));
+    }
+    d().SetPlayerPosition(-754.0f, -1291.0f, 43.0f);  // Sale Camp B, the herd with the player
+    for (uint32_t cow : Cows()) Mutable(cow).pos = {-751.0f, -1291.0f, 43.0f};
+    d().RunFrames(1);
+    ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
+    d().RunFrames(2);
+    EXPECT_EQ(Logged("field note: "), c.lines);
+  }
+}
+
+// The raid's search for the ground, noted at the first raid of a start.
+TEST_F(LogEvents, FieldNoteOnTheFirstRaidsGround) {
+  options.startGameTimeMs = 1000000;  // the raid roll is due as soon as there is a herd to drive
+  LoadPlugin();
+  d().RunFrames(2);
+  d().TapKey(sim::KeyO);
+  d().RunFor(1500);
+  d().SetPlayerPosition(0.0f, 0.0f);
+  d().FailGroundHeight(-1);
+  d().ForceRandom({0});
+  for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});
+  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyK);
+  ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine().find("Rustlers Spotted!") == 0; }, 400));
+  Lines raid = Logged("field note: the raid");
+  ASSERT_EQ(raid.size(), 1u);
+  EXPECT_EQ(raid[0].find("field note: the raid's ground: 5 spawn points took "), 0u) << raid[0];
+  EXPECT_NE(raid[0].find("; 5 fell back to the player's height"), std::string::npos) << raid[0];
+}
+
+// The hook starts the script again when the game loads a save: the log goes on, one line says so,
+// the settings are read again and the field notes are noted afresh.
+TEST_F(LogEvents, AScriptStartedAgainSaysSoAndReadsTheSettingsAgain) {
+  StartAtCamp();
+  d().SetCash(100000);
+  Buy();
+  d().RestartScript();
+  d().RunFrames(2);
+  Buy();
+  EXPECT_EQ(Logged("Drover "), Lines(1, Logged("Drover ")[0])) << "the log is not started afresh";
+  EXPECT_EQ(Logged("the script started again"),
+            Lines{"the script started again (the game loaded a save): the mode starts afresh"});
+  EXPECT_EQ(Logged("settings in force: ").size(), 2u);
+  EXPECT_EQ(Logged("field note: \"Buy Cows\"").size(), 2u);
+}

@@ -76,7 +76,9 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   HorseAwaitingRider = 0;
   PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents);
   if (outcome != PaidSpawn::Created) {
-    // No cowboy: take back whichever of the two exists and leave nothing behind.
+    // No cowboy: take back whichever of the two exists and leave nothing behind. A horse whose
+    // number the rider took is gone already.
+    if (cowboy.Horse == cowboy.Rider) cowboy.Horse = 0;
     DeleteCharacter(&cowboy.Rider);
     DeleteCharacter(&cowboy.Horse);
     ReleaseModel(horseModel);

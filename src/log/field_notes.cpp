@@ -67,7 +67,7 @@ void NoteCowboyBlip(Blip blip) {
                  : "a blip with the cowboy's style came back as a blip");
 }
 
-void NotePromptReading(Prompt prompt, const char* label, bool completed) {
+void NotePromptReading(Prompt prompt, bool completed, const char* (*labelOf)(Prompt)) {
   if (PromptRestartNoted) return;
   if (PromptRestarted == 0) {
     if (completed) PromptRestarted = prompt;
@@ -75,7 +75,7 @@ void NotePromptReading(Prompt prompt, const char* label, bool completed) {
   }
   if (prompt != PromptRestarted) return;
   PromptRestartNoted = true;
-  Note(std::string("\"") + label + (completed ? "\" still answered completed at its next reading after its restart"
+  Note(std::string("\"") + labelOf(prompt) + (completed ? "\" still answered completed at its next reading after its restart"
                                               : "\" answered not completed at its next reading after its restart"));
 }
 

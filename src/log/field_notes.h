@@ -23,8 +23,8 @@ void PayPlayer(int32_t cents, int32_t code);
 void NoteCowboyBlip(Blip blip);
 
 // Called with every reading of a prompt's completion: notes whether the first prompt restarted
-// still answered completed on its next reading.
-void NotePromptReading(Prompt prompt, const char* label, bool completed);
+// still answered completed on its next reading. labelOf names a prompt, asked only for the note.
+void NotePromptReading(Prompt prompt, bool completed, const char* (*labelOf)(Prompt));
 
 // Notes the first raid's search for the ground: its spawn points, the queries it took, and how
 // many points fell back to the player's height.

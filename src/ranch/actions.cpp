@@ -16,8 +16,14 @@ constexpr int32_t BadReputation = -10;     // below: buyers pay 10% less
 constexpr int SkillRaiseHeadCount = 10;    // a sale of more head raises HerdingSkill
 constexpr int32_t MaxHerdingSkill = 2;
 
+// The holds the player completed since the last pass, one for each prompt.
+struct CompletedHolds {
+  bool run, walk, stop, buy, hire, dismiss, sell;
+};
+
 struct PacePrompt {
   const Prompt* prompt;
+  bool CompletedHolds::*hold;
   float speed;
 };
 
@@ -28,14 +34,29 @@ static void ShowPrompt(Prompt prompt, bool on) {
 }
 
 // Whether the player completed the prompt's hold. The game may keep a completed hold completed
-// until its modes are restarted, hidden or disabled meanwhile as well, so each prompt is read on
-// every pass and a completion is reset at once, before any wait and whether or not the pass acts
-// on it: one hold, one action, and no hold left over to act when the prompt applies again.
-static bool HoldCompleted(const Prompt& prompt) {
+// until its modes are restarted, hidden or disabled meanwhile as well, so a completion is reset as
+// soon as it is read, whether or not the pass acts on it: one hold, one action, and no hold left
+// over to act when the prompt applies again.
+static bool HoldCompleted(Prompt prompt) {
   bool completed = PromptCompleted(prompt);
-  NotePromptReading(prompt, RanchPromptLabel(prompt), completed);
+  NotePromptReading(prompt, completed, RanchPromptLabel);
   if (completed) PromptRestartModes(prompt);
   return completed;
+}
+
+// Every prompt is read at the start of every pass, before anything in it can wait: the game may
+// also report a completed hold only in the first frame after it, which a read after a purchase's
+// pause would miss.
+static CompletedHolds TakeCompletedHolds() {
+  CompletedHolds h;
+  h.run = HoldCompleted(RunPrompt);
+  h.walk = HoldCompleted(WalkPrompt);
+  h.stop = HoldCompleted(StopPrompt);
+  h.buy = HoldCompleted(BuyPrompt);
+  h.hire = HoldCompleted(HirePrompt);
+  h.dismiss = HoldCompleted(DismissPrompt);
+  h.sell = HoldCompleted(SellPrompt);
+  return h;
 }
 
 // The rider the Dismiss Cowboy prompt would act on: the cowboy aimed at, else the first in hiring
@@ -58,11 +79,27 @@ static Ped SelectCowboyToDismiss() {
   return 0;
 }
 
-static void DriveHerdOnPrompts() {
-  static const PacePrompt paces[] = {{&RunPrompt, 2.0f}, {&WalkPrompt, 1.0f}, {&StopPrompt, 0.0f}};
+// The selection is a rider's number, held across the pauses of a purchase or a hire: a rider gone
+// meanwhile may have given his number to the cowboy just hired, whom the player never chose. The
+// selection stands while a cowboy of the roster as it was then still holds it (the roster only
+// grows meanwhile, and a number given out again is cleared from it).
+static bool SelectionStands(Ped selected, size_t rosterAtSelection) {
+  if (selected == 0) return true;  // nobody chosen: the dismissal looks for the nearest itself
+  for (size_t i = 0; i < rosterAtSelection && i < CowboyList.size(); ++i)
+    if (CowboyList[i].Rider == selected) return true;
+  return false;
+}
+
+static void DriveHerdOnPrompts(const CompletedHolds& holds) {
+  static const PacePrompt paces[] = {
+      {&RunPrompt, &CompletedHolds::run, 2.0f},
+      {&WalkPrompt, &CompletedHolds::walk, 1.0f},
+      {&StopPrompt, &CompletedHolds::stop, 0.0f},
+  };
   for (const PacePrompt& pace : paces) ShowPrompt(*pace.prompt, HerdingActive);
+  if (!HerdingActive) return;
   for (const PacePrompt& pace : paces)
-    if (HoldCompleted(*pace.prompt) && HerdingActive) DriveHerd(pace.speed);
+    if (holds.*pace.hold) DriveHerd(pace.speed);
 }
 
 static const char* const NoMoneyForCow = "Not enough money to buy a Cow!";
@@ -105,29 +142,25 @@ static void SellHerd() {
 }
 
 void UpdatePlayerActions(const Vec3& p) {
+  CompletedHolds holds = TakeCompletedHolds();
+
   Ped selected = SelectCowboyToDismiss();
+  size_t rosterAtSelection = CowboyList.size();
   ShowPrompt(DismissPrompt, selected != 0);
 
-  DriveHerdOnPrompts();
+  DriveHerdOnPrompts(holds);
 
   bool atBuyCamp = NearEitherCamp(p, BuyCampA, BuyCampB, CampReachSq);
-  bool waited = false;  // a pause or a spawn let frames pass in this pass
   ShowPrompt(BuyPrompt, atBuyCamp);
-  if (HoldCompleted(BuyPrompt) && atBuyCamp) {
-    BuyOneCow();
-    waited = true;
-  }
+  if (holds.buy && atBuyCamp) BuyOneCow();
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
-  if (HoldCompleted(HirePrompt)) {
+  if (holds.hire) {
     scriptWait(PromptPauseMs);
     HireCowboy();
-    waited = true;
   }
 
-  // The selection is a rider's number: once frames have passed, he may be gone and his number
-  // another's (the cowboy just hired, say), so the cowboy is chosen again as things stand now.
-  if (HoldCompleted(DismissPrompt)) DismissCowboy(waited ? SelectCowboyToDismiss() : selected);
+  if (holds.dismiss && SelectionStands(selected, rosterAtSelection)) DismissCowboy(selected);
 
   ShowPrompt(SellPrompt, NearEitherCamp(p, SaleCampA, SaleCampB, SaleReachSq));
-  if (HoldCompleted(SellPrompt) && !HerdList.empty()) SellHerd();
+  if (holds.sell && !HerdList.empty()) SellHerd();
 }
