@@ -146,8 +146,8 @@ void SummariseLedger(const sim::Driver& d, Summary& s) {
       case MoneyChange::Cow: ++s.cowsBought; s.spentOnCows -= e.delta; break;
       case MoneyChange::Hire: s.spentOnHires -= e.delta; break;
       case MoneyChange::Wages: ++s.wagePasses; s.spentOnWages -= e.delta; break;
-      case MoneyChange::PerHead: ++s.cowsSold; s.earnedPerHead += e.delta; break;
-      case MoneyChange::Market: s.earnedFromMarket += e.delta; break;
+      case MoneyChange::PerHead: ++s.cowsSold; s.earnedPerHead += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
+      case MoneyChange::Market: s.earnedFromMarket += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
       case MoneyChange::Other: s.otherChanges += e.delta; break;
     }
   }

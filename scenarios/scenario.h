@@ -33,6 +33,9 @@ struct Summary {
   int cowsBought = 0, cowsSold = 0;
   int32_t spentOnCows = 0, spentOnHires = 0, spentOnWages = 0;
   int32_t earnedPerHead = 0, earnedFromMarket = 0;  // the sale: a fixed price a head, then the market's payment
+  // What the sale's payments asked for beyond what they moved: all of it when the game ignores
+  // their codes (GameReadings::oddPaymentCodeMoves false), else nothing.
+  int32_t saleAskedNotMoved = 0;
   int32_t otherChanges = 0;                         // ledger changes that fit none of the above
   int wagePasses = 0, raids = 0, cowboysGone = 0;
   std::vector<CowboySeen> cowboysHired;

@@ -1,6 +1,7 @@
 // drover-sim: loads the plug-in into the simulated game and plays a scenario of the catalogue
 // headless (the default cattle drive unless one is named), printing what the player saw and did
 // with game-time stamps, then a summary and how fast the game ran. See --help.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
@@ -53,8 +54,24 @@ const char* const Help =
     "  --ini FILE        play with FILE as the plug-in's Drover.ini: the plug-in is copied with it into\n"
     "                    a folder of this run's own, and the settings in force and every problem the\n"
     "                    plug-in met in the file are shown before the timeline\n"
+    "  --reading NAME=ANSWER\n"
+    "                    how the simulated game answers where the real game's answer is unknown:\n"
+    "                    one of the readings below, each at its harsher answer unless given\n"
+    "                    (repeatable; the last word on a reading holds)\n"
+    "  --readings harsh|mild\n"
+    "                    every reading at its harsher answer (the default) or its milder one; a\n"
+    "                    --reading after it changes one\n"
+    "  --load-save-at MM:SS\n"
+    "                    the game loads a save at that game time (repeatable): under restart=yes\n"
+    "                    the hook starts the mode's script again, which begins afresh; the scenario\n"
+    "                    plays on as scripted, so its expectations of the herd may well fail\n"
     "  --help            show this text\n"
-    "  --version         show the version of drover-sim and the plug-in it is built with\n"
+    "  --version         show the version of drover-sim and the plug-in it is built with\n";
+
+// After the readings, which come from the simulator's table.
+const char* const HelpEnd =
+    "\n"
+    "The run says the readings in force under its first line.\n"
     "\n"
     "Scenarios are C++ in scenarios/: catalogue.cpp lists them, drive.cpp shows how one is written.\n"
     "\n"
@@ -72,6 +89,8 @@ struct Options {
   std::string replayPath;
   bool version = false;
   std::string iniPath;
+  sim::GameReadings readings;          // each at its harsher answer unless told
+  std::vector<int64_t> saveLoadsMs;    // game times, from the start of the run, in order
 };
 
 // Reasons for exit status 2, said once in the program's voice.
@@ -144,6 +163,42 @@ std::string SetIni(const std::string& path, Options& o) {
   return "";
 }
 
+// NAME=ANSWER, with the words of the simulator's reading table.
+std::string SetReading(const std::string& text, Options& o) {
+  std::size_t equals = text.find('=');
+  std::string name = text.substr(0, equals), answer = equals == std::string::npos ? "" : text.substr(equals + 1);
+  std::string names;
+  for (const sim::ReadingInfo& r : sim::ReadingTable()) {
+    names += std::string(names.empty() ? "" : ", ") + r.name;
+    if (name != r.name) continue;
+    if (answer != r.harsh && answer != r.mild)
+      return "--reading " + name + " takes " + r.harsh + " or " + r.mild + ", not '" + answer + "'";
+    o.readings.*r.field = answer == r.harsh;
+    return "";
+  }
+  return "--reading needs NAME=ANSWER, NAME one of " + names + ", not '" + text + "'";
+}
+
+std::string SetReadings(const std::string& text, Options& o) {
+  if (text != "harsh" && text != "mild") return "--readings takes harsh or mild, not '" + text + "'";
+  for (const sim::ReadingInfo& r : sim::ReadingTable()) o.readings.*r.field = text == "harsh";
+  return "";
+}
+
+// MM:SS of game time from the start of the run (minutes may run past 59).
+std::string AddSaveLoad(const std::string& text, Options& o) {
+  std::size_t colon = text.find(':');
+  const std::string wrong = "--load-save-at needs a game time as MM:SS, not '" + text + "'";
+  if (colon == std::string::npos || colon == 0 || colon > 6 || text.size() != colon + 3 ||
+      text.find_first_not_of("0123456789:") != std::string::npos || text.find(':', colon + 1) != std::string::npos)
+    return wrong;
+  int64_t minutes = std::atoll(text.substr(0, colon).c_str()), seconds = std::atoll(text.c_str() + colon + 1);
+  if (seconds > 59) return wrong;
+  int64_t ms = (minutes * 60 + seconds) * 1000;
+  o.saveLoadsMs.insert(std::upper_bound(o.saveLoadsMs.begin(), o.saveLoadsMs.end(), ms), ms);
+  return "";
+}
+
 struct ValueOption {
   const char* name;
   std::string (*set)(const std::string& value, Options& o);
@@ -153,7 +208,8 @@ const ValueOption ValueOptions[] = {
     {"--scenario", SetScenario}, {"--seed", SetSeed},   {"--minutes", SetMinutes},
     {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
     {"--replay", SetReplay},
-    {"--ini", SetIni},
+    {"--ini", SetIni},           {"--reading", SetReading}, {"--readings", SetReadings},
+    {"--load-save-at", AddSaveLoad},
 };
 
 struct FlagOption {
@@ -235,6 +291,8 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
   std::printf("  cows sold        %d: %s paid by the head and %s from the market, %s in all\n", s.cowsSold,
               scenarios::Money(s.earnedPerHead).c_str(), scenarios::Money(s.earnedFromMarket).c_str(),
               scenarios::Money(s.EarnedAtSale()).c_str());
+  if (s.saleAskedNotMoved != 0)
+    std::printf("                   and %s asked for that the game did not pay\n", scenarios::Money(s.saleAskedNotMoved).c_str());
   std::printf("  cowboys hired    %zu for %s%s%s; gone since: %d\n", s.cowboysHired.size(),
               scenarios::Money(s.spentOnHires).c_str(), hands.empty() ? "" : ": ", hands.c_str(), s.cowboysGone);
   std::printf("  wages            %s in %d pass%s\n", scenarios::Money(s.spentOnWages).c_str(), s.wagePasses,
@@ -264,7 +322,29 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
   }
 }
 
+void PrintHelp() {
+  std::fputs(Help, stdout);
+  std::printf("\nreadings (NAME=HARSHER|MILDER):\n");
+  for (const sim::ReadingInfo& r : sim::ReadingTable()) {
+    std::string answers = std::string(r.name) + "=" + r.harsh + "|" + r.mild;
+    std::printf("  %-36s %s\n", answers.c_str(), r.about);
+  }
+  std::fputs(HelpEnd, stdout);
+}
+
 void NothingToDo(sim::Driver&, scenarios::Run&) {}
+
+// --load-save-at: the game loads a save once its time is due. Whether the hook then starts the
+// script again is the restart reading's to say; the timeline notes which.
+void LoadSavesDue(sim::Driver& d, scenarios::Run& run, const std::vector<int64_t>& atMs, int64_t startMs,
+                  std::size_t& next) {
+  for (; next < atMs.size() && d.GameTime() - startMs >= atMs[next]; ++next) {
+    bool restarts = d.Readings().restartsScriptOnLoad;
+    if (restarts) d.RestartScript();
+    run.Note(d, restarts ? "the game loads a save: the hook starts the script again"
+                         : "the game loads a save: the hook leaves the script running");
+  }
+}
 
 // --ini: a folder of this run's own, where the plug-in is copied to play with the settings file.
 std::string IniPlayFolder() {
@@ -304,7 +384,7 @@ int main(int argc, char** argv) {
   int status = ParseArguments(argc, argv, o);
   if (status >= 0) return status;
   if (o.help) {
-    std::fputs(Help, stdout);
+    PrintHelp();
     return 0;
   }
   if (o.version) {
@@ -349,6 +429,7 @@ int main(int argc, char** argv) {
   options.pluginPath = o.pluginPath;
   if (!o.iniPath.empty()) options.pluginFolder = IniPlayFolder();
   sim::Driver d(options);
+  d.Readings() = o.readings;
   if (!o.iniPath.empty()) {
     std::error_code ec;
     std::filesystem::copy_file(std::filesystem::u8path(o.iniPath), std::filesystem::u8path(d.BesidePlugin("Drover.ini")),
@@ -378,6 +459,7 @@ int main(int argc, char** argv) {
   }
   std::printf("scenario %s, seed %llu, %d frames a second: %s\n", scenario->name,
               static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
+  std::printf("the game answers: %s\n", sim::DescribeReadings(d.Readings()).c_str());
 
   // Progress on a terminal, about twice a second of wall time, overwritten in place.
   bool showProgress = sim::StderrIsTerminal();
@@ -385,7 +467,10 @@ int main(int argc, char** argv) {
   auto lastProgress = started;
   int64_t nextSampleMs = 0;
   bool progressShown = false, settingsShown = false;
+  int64_t startMs = d.GameTime();
+  std::size_t nextSaveLoad = 0;
   run.onFrame = [&](sim::Driver& dr) {
+    LoadSavesDue(dr, run, o.saveLoadsMs, startMs, nextSaveLoad);
     if (replayFile != nullptr) recorder.Frame(dr);
     if (!settingsShown) {  // the script read its settings in its first frame
       ShowSettings(dr, !o.iniPath.empty());
@@ -406,7 +491,6 @@ int main(int argc, char** argv) {
     }
   };
 
-  int64_t startMs = d.GameTime();
   scenarios::Play(*scenario, d, run);
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
@@ -422,7 +506,8 @@ int main(int argc, char** argv) {
 
   if (replayFile != nullptr) {
     std::string about = "seed " + std::to_string(options.seed) + ", " + std::to_string(o.fps) +
-                        " frames a second: " + scenario->summary;
+                        " frames a second: " + scenario->summary + "; the game answers " +
+                        sim::DescribeReadings(d.Readings());
     std::string page = recorder.Page(d, run, std::string("Drover replay: ") + scenario->name, about);
     bool written = std::fwrite(page.data(), 1, page.size(), replayFile) == page.size();
     if (std::fclose(replayFile) != 0 || !written) {

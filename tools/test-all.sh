@@ -71,6 +71,12 @@ trap end_wine_server EXIT
 step "windows: tests under Wine" ctest --test-dir build/windows --output-on-failure -j2
 step "windows: scenarios play the same as on the host" \
   bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe
+step "windows: scenarios under the game's milder readings play the same as on the host" \
+  bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe --readings mild
+# A save load four minutes in starts the script again: the scenarios then miss their herds, but
+# the two targets must tell the same story of it.
+step "windows: scenarios with a save load play the same as on the host" \
+  bash tools/compare-timelines.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe --load-save-at 04:00
 step "windows: the replay page is the same as on the host" \
   bash tools/replay/compare-targets.sh build/host/bin/drover-sim build/windows/bin/drover-sim.exe build/windows/replay
 step "windows: the Wine server ended" end_wine_server

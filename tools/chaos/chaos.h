@@ -46,8 +46,10 @@ struct Step {
 };
 
 // One chaotic play of the plug-in: the driver, the dice, the player's errand and the tallies.
+// Made once the plug-in is loaded.
 struct Play {
-  Play(sim::Driver& driver, Dice& chance) : d(driver), dice(chance), startedAtMs(driver.GameTime()) {}
+  Play(sim::Driver& driver, Dice& chance)
+      : d(driver), dice(chance), startedAtMs(driver.GameTime()), loadedAtMs(startedAtMs), pluginLoadedAtMs(startedAtMs) {}
 
   sim::Driver& d;
   Dice& dice;
@@ -56,12 +58,16 @@ struct Play {
   std::deque<Step> errand;          // the player's current plan, front first
   int64_t errandStartedMs = 0;
   int debugSpawns = 0;              // O presses, limited so the world stays finite
-  int64_t loadedAtMs = -1;          // game time of the latest load
+  int64_t loadedAtMs;               // game time of the script's latest start: a load, or a save load that restarted it
+  int64_t pluginLoadedAtMs;         // game time of the plug-in's latest load
+  uint64_t restartedAtFrame = 0;    // frame of a save load that restarted the script, till the checks have looked; 0: none
+  bool drawsReadingsAtLoads = false;  // each load of the plug-in meets a game whose readings are drawn afresh (the soak)
   int64_t playerDiedAtMs = -1;      // the game brings the player back after a while
   int64_t dayNumber = -1;           // game days since the game timer's zero, as last seen
 
   std::map<std::string, long> actions, faults;  // by kind
-  long actionCount = 0, faultCount = 0, reloads = 0;
+  std::map<std::string, long> readingsDrawn;    // "prompts=one-frame": how many loads met it
+  long actionCount = 0, faultCount = 0, reloads = 0, saveLoads = 0;
   std::deque<std::string> recent;   // the latest actions and faults, for failure messages
 
   void Did(const std::string& kind, const std::string& detail = "");    // a player action
@@ -95,6 +101,12 @@ void WorldTurn(Play& play, uint32_t oneIn);
 
 // Unloads and loads the plug-in again, as the hook's reload does.
 void Reload(Play& play);
+// The game loads a save, and the hook starts the script again on a fresh fibre (the restart
+// reading's harsher answer): the plug-in stays loaded and must begin afresh, handing back what
+// the earlier start held.
+void LoadSave(Play& play);
+// Each reading of the game, harsher or milder by a coin, tallied and noted.
+void DrawReadings(Play& play);
 
 // The checks every frame must pass. After() returns the violations this frame found.
 class Checks {
@@ -111,6 +123,7 @@ class Checks {
   void Roster(std::vector<std::string>& out);
   void Owned(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
+  void EarlierStart(std::vector<std::string>& out);
 
   Play& play_;
   std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;

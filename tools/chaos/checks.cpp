@@ -22,6 +22,8 @@ constexpr std::size_t MaxCowboys = 3;
 // till then, and for an upkeep's time after, he counts as in the fight.
 constexpr float RustlerFightReach = 250.0f;
 constexpr int64_t UpkeepGraceMs = 5100;
+// Frames a script started again has to hand back what the earlier start held, a second at 30.
+constexpr uint64_t RestartLookFrames = 30;
 
 struct Point {
   float x, y, z;
@@ -41,6 +43,12 @@ bool NearASaleCamp(const sim::Pos& q) {
 bool MarketPaymentFits(int32_t amount, int n) {
   double base = static_cast<double>(n) * PerHeadPrice;
   return amount >= std::floor(base * 0.8 * 0.9) - 1 && amount <= std::ceil(base * 1.2 * 1.1) + 2;
+}
+
+// A payment moves the balance by what it asked for, unless the game ignores its code (the sale's
+// codes are no add-reason hashes): then it moves nothing.
+bool PaidAsTheGameAnswers(const sim::LedgerEntry& e, const sim::GameReadings& r) {
+  return e.delta == e.asked || (e.delta == 0 && !r.oddPaymentCodeMoves);
 }
 
 std::string Cents(int32_t c) { return scenarios::Money(c); }
@@ -67,6 +75,7 @@ std::vector<std::string> Checks::After() {
   }
   Owned(out);
   Waits(out);
+  EarlierStart(out);
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
@@ -75,7 +84,8 @@ std::vector<std::string> Checks::After() {
 // Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
 // made in this very frame that still stands (the mode charges once the character stands), a wage
 // bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
-// this frame, and the market payment on top of per-head payments. The player's own are his.
+// this frame, and the market payment on top of per-head payments. The player's own are his. A
+// payment is judged by what it asked for: the game may not move it (payment-code=ignored).
 void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   const sim::World& w = d.world();
@@ -110,14 +120,17 @@ void Checks::Balance(std::vector<std::string>& out) {
       }
       if (e.balance < 0)
         out.push_back("the mode took the balance below zero: a charge of " + Cents(cents) + " left " + Cents(e.balance));
-    } else if (e.kind == "give" && e.code == PerHeadCode && e.delta == PerHeadPrice && perHeadPaid < cowsSoldHere) {
-      ++perHeadPaid, explained = true;
-    } else if (e.kind == "give" && e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.delta, perHeadPaid)) {
-      ++sales, explained = true;
+    } else if (e.kind == "give" && PaidAsTheGameAnswers(e, w.readings)) {
+      if (e.code == PerHeadCode && e.asked == PerHeadPrice && perHeadPaid < cowsSoldHere) {
+        ++perHeadPaid, explained = true;
+      } else if (e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.asked, perHeadPaid)) {
+        ++sales, explained = true;
+      }
     }
     if (!explained)
       out.push_back("a change of the balance the mode does not explain: " + e.kind + " " + Cents(e.delta) +
-                    " (code " + std::to_string(e.code) + "), balance " + Cents(e.balance));
+                    (e.kind == "give" && e.asked != e.delta ? " of " + Cents(e.asked) + " asked" : "") + " (code " +
+                    std::to_string(e.code) + "), balance " + Cents(e.balance));
   }
 }
 
@@ -206,6 +219,20 @@ void Checks::Waits(std::vector<std::string>& out) {
   if (!h.ScriptRanLastFrame()) return;
   uint32_t ms = h.LastWaitMs();
   if (ms != 0 && ms != 500) out.push_back("the script waited " + std::to_string(ms) + " ms");
+}
+
+// Once a script started again by a save load has had its first passes, the mode owns nothing the
+// earlier start made: it handed back what its lists held, and held nothing outside them.
+void Checks::EarlierStart(std::vector<std::string>& out) {
+  if (play_.restartedAtFrame == 0 || play_.d.Frame() < play_.restartedAtFrame + RestartLookFrames) return;
+  play_.restartedAtFrame = 0;
+  std::string kept;
+  for (const sim::Character* c : play_.d.OwnedCharacters()) {
+    if (c->isPlayer || c->createdAtMs <= play_.pluginLoadedAtMs || c->createdAtMs > play_.loadedAtMs) continue;
+    kept += std::string(kept.empty() ? "" : ", ") + sim::RoleName(play_.d.world().RoleOf(*c)) + " " +
+            std::to_string(c->handle);
+  }
+  if (!kept.empty()) out.push_back("after a save load the mode still owns what its earlier start made: " + kept);
 }
 
 void Checks::Compact() {

@@ -1,7 +1,9 @@
 // The fuzz target: the input decides, frame by frame, how the game answers (which characters live,
 // die or vanish, where they stand, odd places included, creations, model loads, ground and
-// clipboard failures, money, the calendar, long frames, reloads) and what the player does. Any
-// contract violation or failed check aborts with the frame and the last moves.
+// clipboard failures, money, the calendar, long frames, reloads, save loads) and what the player
+// does. Its last byte decides the game's readings for the whole play, one bit each in the order
+// of the simulator's table, a set bit the milder answer (so an empty input plays the harsher
+// defaults). Any contract violation or failed check aborts with the frame and the last moves.
 //
 // Built with libFuzzer (the fuzz preset) it is drover-fuzz; built without it, drover-fuzz-replay
 // plays the files it is given once each, which is how the regression inputs run in the suites.
@@ -92,7 +94,14 @@ void SwitchReading(chaos::Play& p) {
 void PlayerMove(chaos::Play& p) { chaos::PlayerTurn(p, 1); }
 void WorldFault(chaos::Play& p) { chaos::ActOne(p, chaos::WorldFaults()); }
 
-const std::vector<chaos::Row>& Moves() {
+void LoadSave(chaos::Play& p) {
+  chaos::LoadSave(p);
+  p.Struck("loads a save: the hook starts the script again");
+}
+
+// The moves; a save load that starts the script again only where the hook does that, so that an
+// input under restart=no plays as it did before there were save loads.
+const std::vector<chaos::Row>& Moves(bool restarts) {
   static const std::vector<chaos::Row> rows = {
       {"a long frame", 1, LongFrame},
       {"the player's errand goes on, and he does something", 1, PlayerMove},
@@ -103,7 +112,18 @@ const std::vector<chaos::Row>& Moves() {
       {"the money is any sum", 1, AnyMoney},
       {"RandomIntInRange read the other way", 1, SwitchReading},
   };
-  return rows;
+  static const std::vector<chaos::Row> withSaveLoads = [] {
+    std::vector<chaos::Row> all = rows;
+    all.push_back({"the game loads a save, the script started again", 1, LoadSave});
+    return all;
+  }();
+  return restarts ? withSaveLoads : rows;
+}
+
+// The readings byte: bit i set gives the i-th reading of the table its milder answer.
+void SetReadings(sim::Driver& d, uint8_t bits) {
+  const std::vector<sim::ReadingInfo>& table = sim::ReadingTable();
+  for (std::size_t i = 0; i < table.size(); ++i) d.Readings().*table[i].field = (bits >> i & 1) == 0;
 }
 
 [[noreturn]] void Fail(chaos::Play& p, const std::string& what) {
@@ -115,7 +135,8 @@ const std::vector<chaos::Row>& Moves() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  InputDice dice(data, size);
+  uint8_t readings = size > 0 ? data[size - 1] : 0;
+  InputDice dice(data, size > 0 ? size - 1 : 0);
   sim::DriverOptions options;
   uint32_t start = dice.Below(3);
   options.startGameTimeMs = start == 0 ? 0 : start == 1 ? (1ll << 31) - 3000 : (1ll << 32) - 3000;
@@ -126,15 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::fprintf(stderr, "drover-fuzz: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
     std::abort();
   }
+  SetReadings(d, readings);
   d.SetRandomExcludesMax(dice.OneIn(2));
   d.SetCash(dice.Between(0, 100000));
 
   chaos::Play play(d, dice);
-  play.loadedAtMs = d.GameTime();
+  play.Note("world: answers " + sim::DescribeReadings(d.Readings()));
   chaos::Checks checks(play);
+  const std::vector<chaos::Row>& moves = Moves(d.Readings().restartsScriptOnLoad);
   // Each turn: one move, then a few frames, each checked.
   for (int frames = 0; !dice.UsedUp() && frames < MaxFrames;) {
-    chaos::ActOne(play, Moves());
+    chaos::ActOne(play, moves);
     for (int n = dice.Between(1, 8); n > 0; --n, ++frames) {
       d.RunFrames(1);
       for (const std::string& v : checks.After()) Fail(play, v);

@@ -67,13 +67,39 @@ void ActOne(Play& play, const std::vector<Row>& rows, bool busy) {
   }
 }
 
-void Reload(Play& play) {
-  play.d.Unload();
-  play.d.Load();
+namespace {
+// The player's plans and limits begin again with the mode.
+void StartedAfresh(Play& play) {
   play.loadedAtMs = play.d.GameTime();
   play.errand.clear();
   play.debugSpawns = 0;
+}
+}  // namespace
+
+void Reload(Play& play) {
+  play.d.Unload();
+  if (play.drawsReadingsAtLoads) DrawReadings(play);
+  play.d.Load();
+  play.pluginLoadedAtMs = play.d.GameTime();
+  play.restartedAtFrame = 0;  // what the earlier start held is the game's now
+  StartedAfresh(play);
   ++play.reloads;
+}
+
+void LoadSave(Play& play) {
+  play.d.RestartScript();
+  play.restartedAtFrame = play.d.Frame();
+  StartedAfresh(play);
+  ++play.saveLoads;
+}
+
+void DrawReadings(Play& play) {
+  sim::GameReadings& r = play.d.Readings();
+  for (const sim::ReadingInfo& info : sim::ReadingTable()) {
+    r.*info.field = play.dice.OneIn(2);
+    ++play.readingsDrawn[std::string(info.name) + "=" + (r.*info.field ? info.harsh : info.mild)];
+  }
+  play.Note("world: answers " + sim::DescribeReadings(r));
 }
 
 

@@ -23,8 +23,13 @@ const char* const Help =
     "drives, sells and dismisses. The game kills characters and makes them vanish, fails creations,\n"
     "model loads, ground queries, the clipboard and the file, moves the calendar, starts near the\n"
     "point where its timer wraps, reads RandomIntInRange both ways (every half hour it switches),\n"
-    "and reloads the plug-in. Every frame is checked: no contract violation, every change of the\n"
-    "balance explained and never below zero, at most three cowboys, no wait but the mode's own.\n"
+    "and reloads the plug-in. Where the real game's answer is unknown (drover-sim --help lists the\n"
+    "readings), each load of the plug-in meets a game whose every reading is drawn by a coin; where\n"
+    "the hook starts the script again when a save loads (restart=yes), half the reloads are save\n"
+    "loads instead. Every frame is checked: no contract violation, every change of the balance\n"
+    "explained and never below zero (a sale's payment the game ignores explained by what it asked),\n"
+    "at most three cowboys, no wait but the mode's own, and a second after a save load nothing of\n"
+    "the earlier start still the mode's.\n"
     "The heap in use is compared between the end of the first game day (the first tenth of a\n"
     "shorter run) and the end, leaving out what the game world's records of characters, blips and\n"
     "prompts hold (an earlier load's stay in the world). A game day is 24 hours of the game's timer;\n"
@@ -38,7 +43,7 @@ const char* const Help =
     "  --help         show this text\n"
     "\n"
     "The last line sums it up: soak: <days> game days, <frames> frames, <actions> actions,\n"
-    "<faults> faults, <reloads> reloads, <violations> violations, heap <+N> B\n"
+    "<faults> faults, <reloads> reloads, <loads> save loads, <violations> violations, heap <+N> B\n"
     "\n"
     "exit status: 0 with no violation, 1 with any (each is printed with its frame and the last\n"
     "actions before it) or when the plug-in cannot be loaded, 2 for bad usage.\n";
@@ -182,7 +187,8 @@ int main(int argc, char** argv) {
   d.SetCash(dice.Between(0, 50000));
 
   chaos::Play play(d, dice);
-  play.loadedAtMs = d.GameTime();
+  play.drawsReadingsAtLoads = true;
+  chaos::DrawReadings(play);
   chaos::Checks checks(play);
   const int64_t startMs = d.GameTime();
   const int64_t endMs = startMs + static_cast<int64_t>(std::llround(o.days * DayMs));
@@ -190,6 +196,7 @@ int main(int argc, char** argv) {
   const int64_t baselineMs = startMs + (o.days >= 2 ? DayMs : (endMs - startMs) / 10);
   std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
+  std::printf("the game answers: %s (drawn afresh at each reload)\n", sim::DescribeReadings(d.Readings()).c_str());
   std::fflush(stdout);
 
   bool showProgress = sim::StderrIsTerminal();
@@ -252,14 +259,17 @@ int main(int argc, char** argv) {
               wallSeconds, wallSeconds > 0 ? static_cast<double>(playedMs) / 1000.0 / wallSeconds : 0.0);
   PrintTally("player actions", play.actions);
   PrintTally("world faults", play.faults);
-  std::printf("  met:\n    %7ld  cows bought\n    %7ld  hires\n    %7ld  sales\n    %7ld  raids\n    %7ld  reloads\n",
-              checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads);
+  PrintTally("readings, by the loads that met them", play.readingsDrawn);
+  std::printf("  met:\n    %7ld  cows bought\n    %7ld  hires\n    %7ld  sales\n    %7ld  raids\n    %7ld  reloads\n"
+              "    %7ld  save loads\n",
+              checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads, play.saveLoads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
   std::printf("  heap in use beside the world's records: %zu B at %s, %zu B at the end\n", baseline.bytes,
               Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
   std::printf("  the world's records: %zu B, then %zu B\n", baseline.worldBytes, end.worldBytes);
-  std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld violations, heap %+lld B\n",
+  std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld save loads, %ld violations, "
+              "heap %+lld B\n",
               DaysText(o.days).c_str(), static_cast<unsigned long long>(d.Frame()), play.actionCount, play.faultCount,
-              play.reloads, violations, heapGrowth);
+              play.reloads, play.saveLoads, violations, heapGrowth);
   return violations == 0 ? 0 : 1;
 }

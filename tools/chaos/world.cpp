@@ -110,7 +110,13 @@ void ReuseGoneHandles(Play& p) {
   p.Struck("gives the handles of gone characters out again", std::to_string(n));
 }
 
+// Where the hook starts the script again when a save loads, a coin makes this a save load instead,
+// so the script starts again about as often as the plug-in reloads.
 void ReloadThePlugin(Play& p) {
+  if (p.d.Readings().restartsScriptOnLoad && p.dice.OneIn(2)) {
+    LoadSave(p);
+    return p.Struck("loads a save: the hook starts the script again");
+  }
   Reload(p);
   p.Struck("reloads the plug-in");
 }
@@ -132,7 +138,7 @@ const std::vector<Row>& WorldFaults() {
       {"move the day forwards", 2, DayForwards},
       {"move the day back", 1, DayBack},
       {"give a gone character's handle to the next one made", 2, ReuseGoneHandles},
-      {"reload the plug-in", 1, ReloadThePlugin},
+      {"reload the plug-in, or load a save", 1, ReloadThePlugin},
   };
   return rows;
 }
