@@ -92,8 +92,6 @@ void RanchLoop() {
   CowModel = HashOfName("A_C_COW");
 
   for (;;) {
-    ReleaseDrawnTexts();                       // the game has drawn the last pass's texts
-
     Ped player = PlayerCharacter();            // 1. the player, where he stands, the time
     Vec3 p = EntityPosition(player, 0, 0);
     int32_t now = GameTimer();
