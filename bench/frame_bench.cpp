@@ -1,6 +1,7 @@
 // drover-bench: what the mode costs a frame in the simulated game, with Google Benchmark. Each
 // figure is per frame (per hire, per sale for those two): the time, the native calls the plug-in
-// made, the plug-in's own time in all and per native call, and the simulator's time. The split
+// made, the plug-in's own time in all and per native call, the simulator's time, and the heap
+// allocations the plug-in made (sim/alloc_count.cpp counts them). The split
 // comes from the processor's clock read at the hook's door (when a native call starts and when
 // its result is handed back) and around each run of the script; those reads are charged to the
 // simulator's side.
@@ -28,6 +29,7 @@ class Measure {
 
   void Begin() {
     calls_ = host_.meter.nativeCalls;
+    allocations_ = host_.meter.allocations;
     script_ = host_.meter.scriptTicks;
     hook_ = host_.meter.hookTicks;
     wall_ = Clock::now();
@@ -38,6 +40,7 @@ class Measure {
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - wall_).count();
     double nsPerTick = ticks > 0 ? ns / static_cast<double>(ticks) : 0;
     nativeCalls += static_cast<double>(host_.meter.nativeCalls - calls_);
+    allocations += static_cast<double>(host_.meter.allocations - allocations_);
     double plugin = static_cast<double>((host_.meter.scriptTicks - script_) - (host_.meter.hookTicks - hook_)) * nsPerTick;
     pluginNs += plugin;
     simulatorNs += ns - plugin;
@@ -51,13 +54,14 @@ class Measure {
     state.counters[std::string("plugin_ns/") + unit] = pluginNs / n;
     state.counters["plugin_ns/native"] = nativeCalls > 0 ? pluginNs / nativeCalls : 0;
     state.counters[std::string("sim_ns/") + unit] = simulatorNs / n;
+    state.counters[std::string("allocs/") + unit] = allocations / n;
   }
 
-  double nativeCalls = 0, pluginNs = 0, simulatorNs = 0;
+  double nativeCalls = 0, pluginNs = 0, simulatorNs = 0, allocations = 0;
 
  private:
   sim::Host& host_;
-  uint64_t calls_ = 0, script_ = 0, hook_ = 0, ticks_ = 0;
+  uint64_t calls_ = 0, allocations_ = 0, script_ = 0, hook_ = 0, ticks_ = 0;
   Clock::time_point wall_;
 };
 
@@ -102,7 +106,7 @@ BENCHMARK(Herding)->ArgName("cows")->Arg(10)->Arg(100)->Arg(1000);
 // models' loading included); each iteration in a fresh game.
 void Hire(benchmark::State& state) {
   double frames = 0;
-  double natives = 0, plugin = 0, simulator = 0;
+  double natives = 0, plugin = 0, simulator = 0, allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto d = std::make_unique<sim::Driver>();
@@ -115,7 +119,7 @@ void Hire(benchmark::State& state) {
     state.PauseTiming();
     if (played == 0) return state.SkipWithError("the cowboy did not join");
     frames += played;
-    natives += m.nativeCalls, plugin += m.pluginNs, simulator += m.simulatorNs;
+    natives += m.nativeCalls, plugin += m.pluginNs, simulator += m.simulatorNs, allocations += m.allocations;
     d.reset();
     state.ResumeTiming();
   }
@@ -125,12 +129,13 @@ void Hire(benchmark::State& state) {
   state.counters["plugin_ns/hire"] = plugin / n;
   state.counters["plugin_ns/native"] = natives > 0 ? plugin / natives : 0;
   state.counters["sim_ns/hire"] = simulator / n;
+  state.counters["allocs/hire"] = allocations / n;
 }
 BENCHMARK(Hire)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 // The frame in which 1,000 cows at the sale camp are sold; each iteration in a fresh game.
 void SaleOf1000Cows(benchmark::State& state) {
-  double natives = 0, plugin = 0, simulator = 0;
+  double natives = 0, plugin = 0, simulator = 0, allocations = 0;
   std::string lifted;
   for (auto _ : state) {
     state.PauseTiming();
@@ -144,7 +149,7 @@ void SaleOf1000Cows(benchmark::State& state) {
     m.End();
     state.PauseTiming();
     if (!sold) return state.SkipWithError("the herd was not sold");
-    natives += m.nativeCalls, plugin += m.pluginNs, simulator += m.simulatorNs;
+    natives += m.nativeCalls, plugin += m.pluginNs, simulator += m.simulatorNs, allocations += m.allocations;
     d.reset();
     state.ResumeTiming();
   }
@@ -154,6 +159,7 @@ void SaleOf1000Cows(benchmark::State& state) {
   state.counters["plugin_ns/sale"] = plugin / n;
   state.counters["plugin_ns/native"] = natives > 0 ? plugin / natives : 0;
   state.counters["sim_ns/sale"] = simulator / n;
+  state.counters["allocs/sale"] = allocations / n;
 }
 BENCHMARK(SaleOf1000Cows)->Iterations(3)->Unit(benchmark::kMicrosecond);
 

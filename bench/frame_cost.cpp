@@ -1,11 +1,14 @@
 // drover-frame-cost: sets up one of the benchmarks' situations, then plays a number of frames
 // between callgrind's markers, so that callgrind counts the instructions of those frames only
 // (run it under valgrind --tool=callgrind --collect-atstart=no; tools/bench-instructions.sh does).
-// Outside valgrind it simply plays them.
+// Outside valgrind it plays them counting the plug-in's heap allocations instead (the count needs
+// the hook's timing, which would add to the simulator's instructions), and prints them. The case
+// "drive" plays the default scenario whole, frames and allocations counted from its load.
 //
-// usage: drover-frame-cost CASE [FRAMES]   (CASE: idle, idle-hidden, herd-10, herd-100, herd-1000;
-//                                            FRAMES: default 300)
+// usage: drover-frame-cost CASE [FRAMES]   (CASE: idle, idle-hidden, herd-10, herd-100, herd-1000,
+//                                            drive; FRAMES: default 300, not for drive)
 #include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +17,44 @@
 
 #include "cases.h"
 #include "driver.h"
+#include "scenario.h"
 
 namespace {
 
 struct Case {
   const char* name;
-  int cows;  // -1: idle
+  int cows;  // -1: idle; -2: the default scenario
   bool overlay;
 };
 
 const Case Cases[] = {
-    {"idle", -1, true}, {"idle-hidden", -1, false}, {"herd-10", 10, true}, {"herd-100", 100, true}, {"herd-1000", 1000, true},
+    {"idle", -1, true},      {"idle-hidden", -1, false}, {"herd-10", 10, true},
+    {"herd-100", 100, true}, {"herd-1000", 1000, true},  {"drive", -2, true},
 };
+
+// What the measured frames cost: frames, native calls and, when counted, allocations.
+void Report(const Case& c, int64_t frames, uint64_t calls, uint64_t allocations, bool counted,
+            const std::string& lifted) {
+  std::printf("case %s: %lld frames, %llu native calls", c.name, static_cast<long long>(frames),
+              static_cast<unsigned long long>(calls));
+  if (counted) std::printf(", %llu allocations", static_cast<unsigned long long>(allocations));
+  std::printf("%s%s\n", lifted.empty() ? "" : "; ", lifted.c_str());
+}
+
+// The default scenario, whole: every frame from the load on is measured.
+int PlayDrive(const Case& c, bool counting) {
+  const scenarios::Scenario& s = scenarios::Catalogue().front();
+  sim::Driver d(scenarios::OptionsFor(s.defaultSeed));
+  d.host().meter.timing = counting;
+  if (!d.Load()) {
+    std::fprintf(stderr, "drover-frame-cost: cannot load the plug-in: %s\n", d.LoadError().c_str());
+    return 1;
+  }
+  scenarios::Run run;
+  scenarios::Play(s, d, run);
+  Report(c, static_cast<int64_t>(d.Frame()), d.host().meter.nativeCalls, d.host().meter.allocations, counting, "");
+  return run.Passed() && d.Violations().empty() ? 0 : 1;
+}
 
 }  // namespace
 
@@ -40,6 +69,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
+  const bool counting = !RUNNING_ON_VALGRIND;
+  if (c->cows == -2) return PlayDrive(*c, counting);
 
   sim::Driver d;
   std::string lifted;
@@ -56,13 +87,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  uint64_t calls = d.host().meter.nativeCalls;
+  sim::Host::Meter& meter = d.host().meter;
+  meter.timing = counting;
+  uint64_t calls = meter.nativeCalls, allocations = meter.allocations;
   CALLGRIND_TOGGLE_COLLECT;
   d.RunFrames(frames);
   CALLGRIND_TOGGLE_COLLECT;
-  calls = d.host().meter.nativeCalls - calls;
-
-  std::printf("case %s: %d frames, %llu native calls%s%s\n", c->name, frames, static_cast<unsigned long long>(calls),
-              lifted.empty() ? "" : "; ", lifted.c_str());
+  meter.timing = false;
+  Report(*c, frames, meter.nativeCalls - calls, meter.allocations - allocations, counting, lifted);
   return d.Violations().empty() ? 0 : 1;
 }

@@ -406,8 +406,14 @@ inline void Host::NativeInit(uint64_t hash) {
   OpenCall(hash);
 }
 
-void Host::NoteCallStart() { callStartTicks_ = Ticks(); }
-void Host::NoteCallEnd() { meter.hookTicks += Ticks() - callStartTicks_; }
+void Host::NoteCallStart() {
+  meter.inCall = true;
+  callStartTicks_ = Ticks();
+}
+void Host::NoteCallEnd() {
+  meter.hookTicks += Ticks() - callStartTicks_;
+  meter.inCall = false;
+}
 
 // A call opened off the fibre, over another, or timed.
 void Host::SlowInit(uint64_t hash) {

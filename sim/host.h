@@ -157,10 +157,15 @@ class SIM_API Host {
   // Figures for the benchmarks: native calls made and, while timing is on, clock ticks (Ticks)
   // spent in the script's runs and inside the hook's handling of native calls; the plug-in's own
   // share is the first less the second. Timing is switched on or off for the script's next run.
+  // While timing, the executables that link sim/alloc_count.cpp also count in `allocations` the
+  // plug-in's heap allocations: those made on the script fibre outside the hook's handling of a
+  // native call (inCall).
   struct Meter {
     uint64_t nativeCalls = 0;
     bool timing = false;
     uint64_t scriptTicks = 0, hookTicks = 0;
+    bool inCall = false;
+    uint64_t allocations = 0;
   };
   Meter meter;
   static uint64_t Ticks();  // the processor's cycle counter where there is one, else nanoseconds

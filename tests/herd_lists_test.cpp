@@ -9,9 +9,6 @@
 #include "host/characters.h"
 #include "sim_fixture.h"
 
-// The loop's, which the herd alone stands in for here: a new character's number leaves the herd.
-void ForgetStaleCopies(Ped ped) { ForgetCowNumber(ped); }
-
 namespace {
 
 uint32_t CowModel() { return sim::HashName("A_C_COW"); }
@@ -127,7 +124,7 @@ TEST_F(HerdListsTest, SoldCowLeavesTheStraysSoNoPassAsksAfterItAgain) {
   StrayList = {sold, far};
   RunAsScript([] {
     SellCows();
-    PruneHerdLists();
+    HandBackDeadCows();
   });
   EXPECT_EQ(StrayList, std::vector<uint32_t>{far});
   EXPECT_EQ(HerdList, std::vector<uint32_t>{far});

@@ -1,7 +1,7 @@
 // One game hour of screen text: the overlay every frame, a status message every ten seconds and a
 // coordinate capture (a one-frame message) every seven. Prints the heap in use after the first
-// minute and at every ten minutes after; a flat figure means every text copy handed to the game
-// was given back. Not a test: run it and read the figures.
+// minute and at every ten minutes after; a flat figure means the texts handed to the game do not
+// pile up. Not a test: run it and read the figures.
 //
 // usage: text_soak_bench [minutes]   (default 60)
 #include <chrono>

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Counts, with callgrind, the instructions a frame costs: the plug-in's own code, the C and C++
 # runtime it calls (text formatting, allocation, maths), and the rest (the simulated game, the hook,
-# the script fibre's switch and the driver), in three cases: idle with the overlay up, a herd of
-# 1,000 cows with three cowboys (and 100, to compare), and drover-sim playing the default drive
-# (the whole process). Prints them as a table with the ratios that matter.
+# the script fibre's switch and the driver), in these cases: idle with the overlay up and hidden, a
+# herd of 1,000 cows with three cowboys (and 100, to compare), and drover-sim playing the default
+# drive (the whole process). Beside them, the heap allocations the plug-in makes a frame, counted
+# in runs of their own outside valgrind (drover-frame-cost; the drive played whole by it). Prints
+# them as a table with the ratios that matter.
 #
 # usage: tools/bench-instructions.sh [BUILD_DIR]   (default build/host, built first when it is that)
 set -euo pipefail
@@ -85,33 +87,55 @@ profile() {  # profile NAME COMMAND...: runs COMMAND under callgrind; leaves $wo
 }
 
 profile idle --collect-atstart=no "$bin/drover-frame-cost" idle 300
+profile idle-hidden --collect-atstart=no "$bin/drover-frame-cost" idle-hidden 300
 profile herd-100 --collect-atstart=no "$bin/drover-frame-cost" herd-100 300
 profile herd-1000 --collect-atstart=no "$bin/drover-frame-cost" herd-1000 300
 profile drive "$bin/drover-sim"
 grep -h '^case\|lift' "$work"/*.log >&2 || true
 
+# Allocations a frame: "case NAME: F frames, N native calls, A allocations" from a run outside valgrind.
+count_allocations() {  # count_allocations NAME CASE [FRAMES]: leaves $work/NAME.allocs
+  local name=$1 line
+  shift
+  line=$("$bin/drover-frame-cost" "$@" 2>&1 | grep '^case ') || { echo "bench-instructions: allocations of $name: no count" >&2; exit 1; }
+  sed -n 's/^case [^:]*: \([0-9]*\) frames, [0-9]* native calls, \([0-9]*\) allocations.*/\2 \1/p' <<<"$line" > "$work/$name.allocs"
+  [[ -s $work/$name.allocs ]] || { echo "bench-instructions: allocations of $name: $line" >&2; exit 1; }
+}
+count_allocations idle idle 300
+count_allocations idle-hidden idle-hidden 300
+count_allocations herd-100 herd-100 300
+count_allocations herd-1000 herd-1000 300
+count_allocations drive drive
+
 awk -v dir="$work" '
-  function row(label, file,   total, own, runtime, natives, frames, rest) {
+  function row(label, name,   file, total, own, runtime, natives, frames, rest, allocs) {
+    file = dir "/" name ".sum"
     getline line < file; split(line, v, " ")
     total = v[1]; own = v[2]; runtime = v[3]; natives = v[4]; frames = v[5]
     rest = total - own - runtime
+    getline line < (dir "/" name ".allocs"); split(line, a, " ")
+    allocs = a[1] / a[2]
     perFrame[label, "own"] = own / frames; perFrame[label, "natives"] = natives / frames; perFrame[label, "rest"] = rest / frames
-    printf "| %-22s | %7d | %8.1f | %9.0f | %9.0f | %10.0f | %9.1f | %10.2f | %10.2f |\n", label, frames, natives / frames,
-      own / frames, runtime / frames, rest / frames, own / natives, rest / own, rest / (own + runtime)
+    printf "| %-22s | %7d | %8.1f | %9.0f | %9.0f | %9.0f | %8.2f | %10.0f | %9.1f | %10.2f | %10.2f |\n", label, frames,
+      natives / frames, own / frames, runtime / frames, (own + runtime) / frames, allocs, rest / frames, own / natives,
+      rest / own, rest / (own + runtime)
   }
   BEGIN {
     print "Instructions per frame (callgrind):"
     print "  plug-in: the code of Drover.so; runtime: the C and C++ libraries the plug-in calls (formatting,"
     print "  allocation, maths); simulator: all else (the simulated game, the hook, the fibre switch, the driver)."
+    print "  allocs: heap allocations of the plug-in a frame, counted outside valgrind over the same frames"
+    print "  (the drive: over the default scenario played whole by drover-frame-cost)."
     print ""
-    print "| case                   |  frames | natives  |   plug-in |   runtime |  simulator | plug-in/  | simulator/ | simulator/ |"
-    print "|                        |         | /frame   |    /frame |    /frame |     /frame | native    | plug-in    | plug-in +  |"
-    print "|                        |         |          |           |           |            |           |            | runtime    |"
-    print "|------------------------|---------|----------|-----------|-----------|------------|-----------|------------|------------|"
-    row("idle, overlay on", dir "/idle.sum")
-    row("100 cows, 3 cowboys", dir "/herd-100.sum")
-    row("1,000 cows, 3 cowboys", dir "/herd-1000.sum")
-    row("default drive (whole)", dir "/drive.sum")
+    print "| case                   |  frames | natives  |   plug-in |   runtime |  plug-in  |  allocs  |  simulator | plug-in/  | simulator/ | simulator/ |"
+    print "|                        |         | /frame   |    /frame |    /frame | + runtime |  /frame  |     /frame | native    | plug-in    | plug-in +  |"
+    print "|                        |         |          |           |           |    /frame |          |            |           |            | runtime    |"
+    print "|------------------------|---------|----------|-----------|-----------|-----------|----------|------------|-----------|------------|------------|"
+    row("idle, overlay on", "idle")
+    row("idle, overlay hidden", "idle-hidden")
+    row("100 cows, 3 cowboys", "herd-100")
+    row("1,000 cows, 3 cowboys", "herd-1000")
+    row("default drive (whole)", "drive")
     print ""
     printf "1,000 cows against 100: plug-in %.2f times the instructions a frame, %.2f times the native calls, simulator %.2f times\n",
       perFrame["1,000 cows, 3 cowboys", "own"] / perFrame["100 cows, 3 cowboys", "own"],

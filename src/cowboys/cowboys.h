@@ -47,9 +47,10 @@ void ApplyRandomSaddle(Ped horse);
 void UpdateCowboyHerding();
 void CheckCowboyAvailability();
 void PayCowboyWages();
-// Zeroes a number the game has just given to a new character wherever a cowboy keeps it: his
-// rider or horse that held it is gone, and the upkeep deals with a cowboy left without a rider.
-void ForgetCowboyNumber(Ped number);
+// A number the game has just given to a new character: his rider or horse that held it is gone,
+// forgotten (zeroed in the record; the upkeep deals with a cowboy left without a rider). Tabled
+// with the other ways characters leave the lists in ranch/ranch.h.
+void ForgetReissuedCowboyNumber(Ped number);
 // target: the rider of the cowboy to dismiss, or 0 for the nearest one within reach.
 void DismissCowboy(Ped target);
 // A start of the script after an earlier one: every cowboy's rider and horse (and the horse of a

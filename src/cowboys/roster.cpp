@@ -128,14 +128,14 @@ void HireCowboy() {
   Vec3 s = {p.x + CosF(angle) * distance, p.y + SinF(angle) * distance, p.z};
 
   Cowboy cowboy;
-  static const char* const refusals[] = {
-      nullptr,                                               // PaidSpawn::Created
-      "No cowboy turned up for hire. No money was taken.",  // PaidSpawn::NotCreated
-      NoMoneyForCowboy,                                      // PaidSpawn::NotPaid
+  // A hire that went through names its cowboy, below.
+  static const PaidSpawnText refusals[] = {
+      {PaidSpawn::NotCreated, "No cowboy turned up for hire. No money was taken."},
+      {PaidSpawn::NotPaid, NoMoneyForCowboy},
   };
   PaidSpawn outcome = SpawnCowboy(s, CowboyHireCents, cowboy);
   if (outcome != PaidSpawn::Created) {
-    ShowStatusMessage(refusals[static_cast<int>(outcome)]);
+    ShowStatusMessage(TextOfOutcome(refusals, outcome));
     return;
   }
   CowboyList.push_back(cowboy);

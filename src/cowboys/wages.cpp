@@ -31,7 +31,7 @@ void CheckCowboyAvailability() {
   for (size_t i = 0; i < CowboyList.size();) {
     Cowboy& cowboy = CowboyList[i];
     if (IsAlive(cowboy.Rider)) {
-      ForgetIfGone(&cowboy.Horse);  // or a dismissal could delete whoever takes its number
+      ForgetHandleIfGone(&cowboy.Horse);  // or a dismissal could delete whoever takes its number
       ++i;
       continue;
     }
@@ -47,7 +47,7 @@ void CheckCowboyAvailability() {
     if (EntityExists(cowboy.Rider)) AddCowboyBlip(cowboy.Rider);
 }
 
-void ForgetCowboyNumber(Ped number) {
+void ForgetReissuedCowboyNumber(Ped number) {
   for (Cowboy& cowboy : CowboyList) {
     if (cowboy.Rider == number) cowboy.Rider = 0;
     if (cowboy.Horse == number) cowboy.Horse = 0;

@@ -27,23 +27,17 @@ PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents);
 // Mean position of the herd's living cows, (0, 0, 0) when there is none.
 Vec3 HerdCentroid();
 
-// Drops cows that no longer exist or are dead from HerdList, handing the dead back to the game,
-// then from StrayList, keeping order.
-void PruneHerdLists();
-
-// Drops cows that no longer exist from both lists, keeping order. Their handles are nobody's, and
-// the game gives the numbers out again in time: kept, one would come to name another character.
-void DropVanishedCows();
-
-// Drops a number the game has just given to a new character from both lists: whatever cow held
-// it is gone.
-void ForgetCowNumber(Ped number);
-
-// Empties HerdList, handing every cow still in it back to the game, which keeps it in the world.
-void LetHerdGo();
-
-// A start of the script after an earlier one: every cow of the herd is handed back, every cow
-// blip removed, and the herd's lists emptied.
+// Letting cows go; what each does to the cows and which lists it touches is tabled in
+// ranch/ranch.h ("Letting characters go").
+// Each pass while herding a herd: the dead handed back, the gone forgotten, the living kept.
+void HandBackDeadCows();
+// Each pass otherwise: the gone forgotten; the dead and the living kept.
+void ForgetVanishedCows();
+// A number the game has just given to a new character: whatever cow held it is gone, forgotten.
+void ForgetReissuedCowNumber(Ped number);
+// After a sale: every cow still in HerdList handed back (unsold cows stay in the world).
+void HandBackUnsoldCows();
+// A start of the script after an earlier one: every cow handed back, every cow blip removed.
 void HandBackHerd();
 
 // Stores the pace and halts every living cow where it stands, its task carrying the new pace.

@@ -77,7 +77,7 @@ static void RemoveCowBlip(Ped cow) {
 }
 
 // A stray is a herd cow: it is handed back, if at all, as it leaves HerdList.
-void PruneHerdLists() {
+void HandBackDeadCows() {
   for (Ped cow : HerdList) {
     if (IsAlive(cow)) continue;
     RemoveCowBlip(cow);
@@ -87,7 +87,7 @@ void PruneHerdLists() {
   PruneGone(StrayList);
 }
 
-void DropVanishedCows() {
+void ForgetVanishedCows() {
   auto vanished = [](Ped cow) { return !EntityExists(cow); };
   auto vanishedFromHerd = [](Ped cow) {
     if (EntityExists(cow)) return false;
@@ -98,20 +98,21 @@ void DropVanishedCows() {
   StrayList.erase(std::remove_if(StrayList.begin(), StrayList.end(), vanished), StrayList.end());
 }
 
-void ForgetCowNumber(Ped number) {
+void ForgetReissuedCowNumber(Ped number) {
   HerdList.erase(std::remove(HerdList.begin(), HerdList.end(), number), HerdList.end());
   StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), number), StrayList.end());
   RemoveCowBlip(number);
 }
 
-void LetHerdGo() {
+void HandBackUnsoldCows() {
   for (Ped& cow : HerdList) ReleaseCharacter(&cow);
   HerdList.clear();
 }
 
 void HandBackHerd() {
-  LetHerdGo();
-  StrayList.clear();
+  for (Ped& cow : HerdList) ReleaseCharacter(&cow);
+  HerdList.clear();
+  StrayList.clear();  // strays are herd cows, handed back above
   for (CowBlip& blip : CowBlipList) RemoveBlipIfExists(&blip.Marker);
   CowBlipList.clear();
 }

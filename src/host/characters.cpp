@@ -32,10 +32,15 @@ void LoadModel(Hash model, int32_t flag) {
   WaitForModel(model);
 }
 
+// Whole load: set by the mode at each start of the script.
+static NewCharacterListener NewCharacterHeard = nullptr;
+
+void SetNewCharacterListener(NewCharacterListener listener) { NewCharacterHeard = listener; }
+
 static Ped CreateDressedCharacter(Hash model, float x, float y, float z, int32_t outfitPreset) {
   LoadModel(model, 1);
   Ped ped = CreateCharacter(model, x, y, z);
-  if (ped != 0) ForgetStaleCopies(ped);
+  if (ped != 0 && NewCharacterHeard != nullptr) NewCharacterHeard(ped);
   Native9587(ped);
   SetOutfitPreset(ped, outfitPreset);
   NativeCC8C(ped);
@@ -68,6 +73,6 @@ void ReleaseCharacter(Entity* handle) {
   if (EntityExists(*handle)) ReleaseEntity(handle);
 }
 
-void ForgetIfGone(Entity* handle) {
+void ForgetHandleIfGone(Entity* handle) {
   if (*handle != 0 && !EntityExists(*handle)) *handle = 0;
 }

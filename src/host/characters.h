@@ -31,11 +31,14 @@ void DeleteCharacter(Entity* handle);
 // the mode still owns, and they all share the game's small character pool.
 void ReleaseCharacter(Entity* handle);
 
-// Drops the number of a character the game has just created from every list of the mode: the game
-// gives out only numbers no character holds, so a copy still kept names one gone, most often one
-// that vanished while the script waited for a model. Defined by the ranch, which owns the lists.
-void ForgetStaleCopies(Ped ped);
+// Who hears of every character SpawnPed creates, with its number, before it is dressed: the game
+// gives out only numbers no character holds, so whatever a list still keeps under that number
+// names one gone, most often one that vanished while the script waited for a model. The mode
+// registers at each start of the script; with none registered nobody is told. Whole load.
+typedef void (*NewCharacterListener)(Ped ped);
+void SetNewCharacterListener(NewCharacterListener listener);
 
-// Zeroes a kept handle whose character is gone from the world. The game gives a gone character's
-// number to another one in time; a handle kept past that would delete or hand back the wrong one.
-void ForgetIfGone(Entity* handle);
+// Keeps a handle while its character exists and zeroes it once the character is gone from the
+// world. The game gives a gone character's number to another one in time; a handle kept past that
+// would delete or hand back the wrong one.
+void ForgetHandleIfGone(Entity* handle);

@@ -115,12 +115,12 @@ static void BuyOneCow() {
   Vec3 q = EntityPosition(PlayerCharacter(), 0, 0);
   const Vec3& camp = DistanceSquared(BuyCampA, q) < DistanceSquared(BuyCampB, q) ? BuyCampA : BuyCampB;
   Vec3 spawn = {camp.x + CowSpawnOffset, camp.y + CowSpawnOffset, camp.z};
-  static const char* const outcomes[] = {
-      "You bought a Cow!",                                      // PaidSpawn::Created
-      "The cow could not be brought out. No money was taken.",  // PaidSpawn::NotCreated
-      NoMoneyForCow,                                            // PaidSpawn::NotPaid
+  static const PaidSpawnText outcomes[] = {
+      {PaidSpawn::Created, "You bought a Cow!"},
+      {PaidSpawn::NotCreated, "The cow could not be brought out. No money was taken."},
+      {PaidSpawn::NotPaid, NoMoneyForCow},
   };
-  ShowStatusMessage(outcomes[static_cast<int>(BuyCow(spawn, CowPriceCents))]);
+  ShowStatusMessage(TextOfOutcome(outcomes, BuyCow(spawn, CowPriceCents)));
 }
 
 // The market payment rests on the head count delivered at a sale camp; a sale that delivered
@@ -138,7 +138,7 @@ static void SellHerd() {
   PayPlayer(amount, SalePayoutCode);
   AdjustReputation(+1);
   if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
-  LetHerdGo();  // unsold cows stay in the world, no longer the player's herd
+  HandBackUnsoldCows();  // unsold cows stay in the world, no longer the player's herd
 }
 
 void UpdatePlayerActions(const Vec3& p) {

@@ -1,7 +1,9 @@
 // The debug overlay and the hotkeys: U every pass; O, P, K, R, C while the overlay is visible. Each
 // action also answers its pad combination while the player is on the pad.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
@@ -67,46 +69,155 @@ void HandleHudKey() {
 
 static const char* OnOff(bool on, const char* yes, const char* no) { return on ? yes : no; }
 
-static void HudLine(const std::string& text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
-
 // "(U)" or "(RB + Left)": the binding in force for the device in use, as the player named it in
 // Drover.ini; the key when the action has no pad combination.
-static std::string Bound(DWORD key, PadCombo pad) {
-  return "(" + (PadInUse && pad != NoPadCombo ? PadComboName(pad) : KeyName(key)) + ")";
+static std::string Bound(DWORD key, PadCombo pad, bool padInUse) {
+  return "(" + (padInUse && pad != NoPadCombo ? PadComboName(pad) : KeyName(key)) + ")";
 }
 
+// The overlay keeps each line's text from frame to frame and writes it again only when what the
+// line shows has changed, so a steady frame formats and allocates nothing. The game reads a text
+// when it draws the frame, after the script yields: a kept text changes only here, before it is
+// drawn in the pass, never between its draw and the yield.
+constexpr size_t HudTextRoom = 128;  // bytes of a kept text, its NUL included; a longer one is cut
+
+// What a plain overlay line shows: the bindings it names (0 for none), whether the pad's are the
+// ones in force, and its number or toggle.
+struct HudInputs {
+  DWORD keys[2];
+  PadCombo pads[2];
+  bool padInUse;
+  int64_t value;
+};
+
+struct KeptHudText {
+  bool built;
+  HudInputs inputs;  // what the text was written from
+  char text[HudTextRoom];
+};
+
+// One plain line: where it goes, what it shows, how it is written. `place` is the line's y for
+// the lines above the cowboys and, below them, the step down from the line before.
+struct HudLineRow {
+  float place;
+  HudInputs (*inputs)();
+  void (*write)(char* text, size_t room, const HudInputs& in);
+};
+
+static void WriteHerding(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "ToggleHud %s Herding %s: %s", Bound(in.keys[0], in.pads[0], in.padInUse).c_str(),
+                Bound(in.keys[1], in.pads[1], in.padInUse).c_str(), OnOff(in.value != 0, "ACTIVE", "INACTIVE"));
+}
+static void WriteHerdSize(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Herd size: %lld", static_cast<long long>(in.value));
+}
+static void WriteSpawned(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Spawn cows/amount %s: %lld", Bound(in.keys[0], in.pads[0], in.padInUse).c_str(),
+                static_cast<long long>(in.value));
+}
+static void WriteHired(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Cowboys hired: %lld/%zu", static_cast<long long>(in.value), MaxCowboys);
+}
+static void WriteReputation(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Reputation: %lld", static_cast<long long>(in.value));
+}
+static void WriteSkill(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Herding Skill: %lld", static_cast<long long>(in.value));
+}
+static void WriteRustlers(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Toggle Rustlers %s: %s", Bound(in.keys[0], in.pads[0], in.padInUse).c_str(),
+                OnOff(in.value != 0, "ENABLED", "DISABLED"));
+}
+static void WriteCowboys(char* text, size_t room, const HudInputs& in) {
+  std::snprintf(text, room, "Toggle Cowboys %s: %s", Bound(in.keys[0], in.pads[0], in.padInUse).c_str(),
+                OnOff(in.value != 0, "ENABLED", "DISABLED"));
+}
+
+static int64_t Count(size_t n) { return static_cast<int64_t>(n); }
+
+// Above the cowboys, each at its y.
+static const HudLineRow HeadLines[] = {
+    {0.05f,
+     [] {
+       return HudInputs{{ToggleOverlayKey, ToggleHerdingKey}, {ToggleOverlayPad, ToggleHerdingPad}, PadInUse, HerdingActive};
+     },
+     WriteHerding},
+    {0.075f, [] { return HudInputs{{0, 0}, {0, 0}, false, Count(HerdList.size())}; }, WriteHerdSize},
+    {0.1f, [] { return HudInputs{{SpawnTestCowsKey, 0}, {SpawnTestCowsPad, 0}, PadInUse, Count(DebugSpawnList.size())}; },
+     WriteSpawned},
+    {0.125f, [] { return HudInputs{{0, 0}, {0, 0}, false, Count(CowboyList.size())}; }, WriteHired},
+};
+// Below the cowboys, each a step down from the one before.
+static const HudLineRow TailLines[] = {
+    {0.0125f, [] { return HudInputs{{0, 0}, {0, 0}, false, Reputation}; }, WriteReputation},
+    {0.025f, [] { return HudInputs{{0, 0}, {0, 0}, false, HerdingSkill}; }, WriteSkill},
+    {0.0375f, [] { return HudInputs{{ToggleRaidsKey, 0}, {ToggleRaidsPad, 0}, PadInUse, RustlersEnabled}; },
+     WriteRustlers},
+    {0.025f, [] { return HudInputs{{ToggleCowboysKey, 0}, {ToggleCowboysPad, 0}, PadInUse, CowboysEnabled}; },
+     WriteCowboys},
+};
+constexpr size_t HeadLineCount = sizeof HeadLines / sizeof HeadLines[0];
+constexpr size_t TailLineCount = sizeof TailLines / sizeof TailLines[0];
+
+// A cowboy's line, by his place in CowboyList, and what it was written from.
+struct KeptCowboyText {
+  bool built;
+  std::string name;  // a name from CowboyNames: short enough to need no heap
+  int32_t skill;
+  bool working;
+  char text[HudTextRoom];
+};
+
+// The overlay's texts as last written. Whole load.
+static KeptHudText HeadTexts[HeadLineCount];
+static KeptHudText TailTexts[TailLineCount];
+static KeptCowboyText CowboyTexts[MaxCowboys];
+
+static bool Same(const HudInputs& a, const HudInputs& b) {
+  return a.keys[0] == b.keys[0] && a.keys[1] == b.keys[1] && a.pads[0] == b.pads[0] && a.pads[1] == b.pads[1] &&
+         a.padInUse == b.padInUse && a.value == b.value;
+}
+
+// The line's text, written again first if what it shows has changed.
+static const char* Text(const HudLineRow& row, KeptHudText& kept) {
+  HudInputs now = row.inputs();
+  if (!kept.built || !Same(kept.inputs, now)) {
+    row.write(kept.text, sizeof kept.text, now);
+    kept.inputs = now;
+    kept.built = true;
+  }
+  return kept.text;
+}
+
+static const char* Text(const Cowboy& cowboy, KeptCowboyText& kept) {
+  if (!kept.built || kept.skill != cowboy.Skill || kept.working != cowboy.Working || kept.name != cowboy.Name) {
+    kept.name = cowboy.Name;
+    kept.skill = cowboy.Skill;
+    kept.working = cowboy.Working;
+    std::snprintf(kept.text, sizeof kept.text, "  %s (Skill:%d %s)", cowboy.Name.c_str(), static_cast<int>(cowboy.Skill),
+                  OnOff(cowboy.Working, "WORKING", "IDLE"));
+    kept.built = true;
+  }
+  return kept.text;
+}
+
+static void HudLine(const char* text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
+
 void DrawDebugHud() {
-  HudLine("ToggleHud " + Bound(ToggleOverlayKey, ToggleOverlayPad) + " Herding " +
-              Bound(ToggleHerdingKey, ToggleHerdingPad) + ": " + OnOff(HerdingActive, "ACTIVE", "INACTIVE"),
-          0.05f);
-  HudLine("Herd size: " + std::to_string(HerdList.size()), 0.075f);
-  HudLine("Spawn cows/amount " + Bound(SpawnTestCowsKey, SpawnTestCowsPad) + ": " +
-              std::to_string(DebugSpawnList.size()),
-          0.1f);
-  HudLine("Cowboys hired: " + std::to_string(CowboyList.size()) + "/" + std::to_string(MaxCowboys), 0.125f);
+  for (size_t i = 0; i < HeadLineCount; ++i) HudLine(Text(HeadLines[i], HeadTexts[i]), HeadLines[i].place);
 
   float y = 0.15f;
   for (size_t i = 0; i < CowboyList.size() && i < MaxCowboys; ++i) {
     const Cowboy& cowboy = CowboyList[i];
-    if (!EntityExists(cowboy.Rider)) continue;
-    DrawHudText("  " + cowboy.Name + " (Skill:" + std::to_string(cowboy.Skill) + " " +
-                    OnOff(cowboy.Working, "WORKING", "IDLE") + ")",
-                0.05f, y, 0.35f, 150, 255, 150);
+    if (!EntityExists(cowboy.Rider)) continue;  // no line, and the next takes its place
+    DrawHudText(Text(cowboy, CowboyTexts[i]), 0.05f, y, 0.35f, 150, 255, 150);
     y += 0.025f;
   }
 
-  y += 0.0125f;
-  HudLine("Reputation: " + std::to_string(Reputation), y);
-  y += 0.025f;
-  HudLine("Herding Skill: " + std::to_string(HerdingSkill), y);
-  y += 0.0375f;
-  HudLine("Toggle Rustlers " + Bound(ToggleRaidsKey, ToggleRaidsPad) + ": " +
-              OnOff(RustlersEnabled, "ENABLED", "DISABLED"),
-          y);
-  y += 0.025f;
-  HudLine("Toggle Cowboys " + Bound(ToggleCowboysKey, ToggleCowboysPad) + ": " +
-              OnOff(CowboysEnabled, "ENABLED", "DISABLED"),
-          y);
+  for (size_t i = 0; i < TailLineCount; ++i) {
+    y += TailLines[i].place;
+    HudLine(Text(TailLines[i], TailTexts[i]), y);
+  }
 }
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.

@@ -42,6 +42,13 @@ static void PutAwayCampsAndPrompts() {
   }
 }
 
+// Every character the mode creates: its number leaves every list that still kept it for one gone.
+static void ForgetReissuedNumber(Ped ped) {
+  ForgetReissuedCowNumber(ped);
+  ForgetReissuedCowboyNumber(ped);
+  ForgetReissuedRustlerNumber(ped);
+}
+
 void StartRanchAfresh() {
   HandBackHerd();
   HandBackCowboys();
@@ -49,12 +56,7 @@ void StartRanchAfresh() {
   PutAwayCampsAndPrompts();
   ResetRanchState();
   StartFieldNotes();
-}
-
-void ForgetStaleCopies(Ped ped) {
-  ForgetCowNumber(ped);
-  ForgetCowboyNumber(ped);
-  ForgetRustlerNumber(ped);
+  SetNewCharacterListener(ForgetReissuedNumber);
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
@@ -68,7 +70,7 @@ static void Upkeep(int32_t now) {
 
 // Step 6: only while herding with a herd; the caller tests both before the pruning.
 static void TendHerd(Ped player) {
-  PruneHerdLists();
+  HandBackDeadCows();
 
   int32_t now = GameTimer();
   if (PeriodPassed(now, LastHerdUpdateTime, HerdUpdatePeriodMs)) {
@@ -90,8 +92,6 @@ void RanchLoop() {
   CowModel = HashOfName("A_C_COW");
 
   for (;;) {
-    ReleaseDrawnTexts();                       // the game has drawn the last pass's texts
-
     Ped player = PlayerCharacter();            // 1. the player, where he stands, the time
     Vec3 p = EntityPosition(player, 0, 0);
     int32_t now = GameTimer();
@@ -104,7 +104,7 @@ void RanchLoop() {
     if (HerdingActive && !HerdList.empty())    // 6. prune, drive, cowboys, raid roll
       TendHerd(player);
     else                                       //    herding off: cows gone from the world leave
-      DropVanishedCows();
+      ForgetVanishedCows();
     if (HudVisible) {                          // 7. overlay and debug hotkeys
       DrawDebugHud();
       HandleHotkeys(p);

@@ -25,9 +25,16 @@ void ShowStatusMessage(const std::string& text) {
   StatusMessageTime = GameTimer();
 }
 
+// The status line as drawn: StatusMessage copied when it changed, and kept until the game has
+// drawn the frame; a message set after the line was drawn leaves the text the game is to read
+// alone. The copy keeps its room, so showing the same message frame after frame allocates nothing.
+// Whole load.
+static std::string StatusLine;
+
 void DrawStatusMessage() {
   if (StatusMessage.empty()) return;
   int32_t age = ElapsedMs(GameTimer(), StatusMessageTime);
-  if (age >= 0 && age < StatusMessageShowMs)  // a message weeks old does not come back when the clock wraps
-    DrawHudText(StatusMessage, 0.4f, 0.85f, 0.5f, 213, 225, 224);
+  if (age < 0 || age >= StatusMessageShowMs) return;  // a message weeks old does not come back when the clock wraps
+  if (StatusLine != StatusMessage) StatusLine = StatusMessage;
+  DrawHudText(StatusLine.c_str(), 0.4f, 0.85f, 0.5f, 213, 225, 224);
 }

@@ -66,12 +66,33 @@ void AdjustReputation(int32_t delta);
 bool TakePayment(int32_t cents);
 
 // How a purchase that creates characters ended. They are paid for only once they stand in the
-// world, because the player's money can change in the frames their models take to load.
+// world, because the player's money can change in the frames their models take to load. A
+// purchase, a cow (Buy Cows) or a cowboy (Hire Cowboy), runs in three steps:
+//   1. the prompt's handler tests the balance and refuses at once when it is short (BuyOneCow in
+//      ranch/actions.cpp, HireCowboy in cowboys/roster.cpp);
+//   2. the spawn brings the characters out, waiting for their models, and charges with TakePayment
+//      once they stand, or deletes them (SpawnPaidCow in herd/roster.cpp, PayForRiderAndHorse in
+//      cowboys/roster.cpp);
+//   3. the handler tells the player the outcome, each outcome naming its own text
+//      (PaidSpawnText tables beside the handlers).
 enum class PaidSpawn {
-  Created = 0,     // created and paid for
-  NotCreated = 1,  // the game did not create all of it; what it did create was deleted, nothing taken
-  NotPaid = 2,     // created, then the balance no longer covered the price: deleted, nothing taken
+  Created,     // created and paid for
+  NotCreated,  // the game did not create all of it; what it did create was deleted, nothing taken
+  NotPaid,     // created, then the balance no longer covered the price: deleted, nothing taken
 };
+
+// The status text a purchase's outcome shows.
+struct PaidSpawnText {
+  PaidSpawn outcome;
+  const char* text;
+};
+// The text the table names for the outcome; nullptr when it names none.
+template <size_t N>
+const char* TextOfOutcome(const PaidSpawnText (&texts)[N], PaidSpawn outcome) {
+  for (const PaidSpawnText& each : texts)
+    if (each.outcome == outcome) return each.text;
+  return nullptr;
+}
 
 // Game time elapsed since `since`, as a signed 32-bit difference that survives wrap-around.
 inline int32_t ElapsedMs(int32_t now, int32_t since) {
@@ -96,8 +117,44 @@ void RanchLoop();
 // Each start of the script begins here, before the settings are read: whatever an earlier start
 // left (the hook starts the script again when the game loads a save, the plug-in still loaded) is
 // handed back to the game, its blips removed and its prompts put away, and every global of the
-// mode goes back to its value at load. On the first start there is nothing to hand back.
+// mode goes back to its value at load. On the first start there is nothing to hand back. From here
+// on every character SpawnPed creates has its number forgotten by the lists below that still
+// keep it for one gone (SetNewCharacterListener).
 void StartRanchAfresh();
+
+// Letting characters go: every way a character leaves the mode's lists, what becomes of it, and
+// which lists it touches. Kept: stays the mode's, in its lists. Forgotten: already gone from the
+// world; its number leaves the lists (its blip removed) and nothing is asked of the game for it.
+// Handed back: ReleaseCharacter; the game keeps it and clears it away in its own time. Deleted:
+// DeleteCharacter. DebugSpawnList is touched by none: it counts the O key's cows for good.
+//
+// | routine (room)                   | runs                          | the characters                        | lists touched                 |
+// |----------------------------------|-------------------------------|---------------------------------------|-------------------------------|
+// | HandBackDeadCows (herd)          | each pass, herding a herd     | dead: handed back; gone: forgotten;   | HerdList, StrayList,          |
+// |                                  |                               | living: kept                          | CowBlipList                   |
+// | ForgetVanishedCows (herd)        | each pass, otherwise          | gone: forgotten; dead, living: kept   | HerdList, StrayList,          |
+// |                                  |                               |                                       | CowBlipList                   |
+// | SellCows (herd)                  | a sale                        | sold (within 40 m): deleted           | HerdList, StrayList; every    |
+// |                                  |                               |                                       | blip of CowBlipList removed   |
+// | HandBackUnsoldCows (herd)        | after a sale that sold        | every cow left in HerdList: handed    | HerdList (an unsold stray     |
+// |                                  |                               | back                                  | stays in StrayList)           |
+// | ForgetReissuedNumber (ranch):    | SpawnPed created a character  | the one that held the number is gone: | the three below               |
+// |   ForgetReissuedCowNumber (herd) |                               | forgotten                             | HerdList, StrayList,          |
+// |                                  |                               |                                       | CowBlipList                   |
+// |   ForgetReissuedCowboyNumber     |                               | forgotten (zeroed in the record)      | CowboyList, HorseAwaitingRider|
+// |   ForgetReissuedRustlerNumber    |                               | forgotten (zeroed in the record)      | RustlerList                   |
+// | ForgetHandleIfGone (host)        | upkeep, for a kept horse      | gone: forgotten (zeroed); else kept   | the one handle given          |
+// | CheckCowboyAvailability (cowboys)| upkeep                        | dead or gone rider: handed back, his  | CowboyList, CowboyBlipList    |
+// |                                  |                               | horse deleted                         | (rebuilt)                     |
+// | DismissCowboy, desertion,        | the prompt, unpaid wages,     | rider and horse: deleted              | CowboyList                    |
+// |   the C key (cowboys, ranch)     | C switching cowboys off       |                                       |                               |
+// | ReleaseSpentRustlers (rustlers)  | upkeep                        | out of the fight: rider and horse     | RustlerList                   |
+// |                                  |                               | handed back                           |                               |
+// | HandBackHerd (herd)              | a start of the script         | every cow: handed back                | HerdList, StrayList,          |
+// |                                  |                               |                                       | CowBlipList (blips removed)   |
+// | HandBackCowboys (cowboys)        | a start of the script         | riders, horses and a horse awaiting   | CowboyList, HorseAwaitingRider|
+// |                                  |                               | its rider: handed back                | CowboyBlipList                |
+// | HandBackRustlers (rustlers)      | a start of the script         | riders and horses: handed back        | RustlerList                   |
 
 // Market and status message.
 void UpdateMarket();

@@ -130,7 +130,7 @@ static bool OutOfTheFight(const Rustler& rustler, const Vec3& p) {
   return !(DistanceSquared(EntityPosition(rustler.Rider, 0, 0), p) <= RustlerReleaseDistance * RustlerReleaseDistance);
 }
 
-void ForgetRustlerNumber(Ped number) {
+void ForgetReissuedRustlerNumber(Ped number) {
   for (Rustler& rustler : RustlerList) {
     if (rustler.Rider == number) rustler.Rider = 0;
     if (rustler.Horse == number) rustler.Horse = 0;
@@ -151,7 +151,7 @@ void ReleaseSpentRustlers() {
   for (size_t i = 0; i < RustlerList.size();) {
     Rustler& rustler = RustlerList[i];
     if (!OutOfTheFight(rustler, p)) {
-      ForgetIfGone(&rustler.Horse);  // or letting him go could hand back whoever takes its number
+      ForgetHandleIfGone(&rustler.Horse);  // or letting him go could hand back whoever takes its number
       ++i;
       continue;
     }

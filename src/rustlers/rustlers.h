@@ -22,9 +22,10 @@ constexpr float RustlerReleaseDistance = 250.0f;  // metres
 // while raids are switched off or the herd is empty.
 void RustlerRaid(Ped player);
 
-// Zeroes a number the game has just given to a new character wherever a rustler keeps it; a
-// rustler left without a rider is out of the fight at the next upkeep.
-void ForgetRustlerNumber(Ped number);
+// A number the game has just given to a new character: the rustler's rider or horse that held it
+// is gone, forgotten (zeroed; a rustler left without a rider is out of the fight at the next
+// upkeep). Tabled with the other ways characters leave the lists in ranch/ranch.h.
+void ForgetReissuedRustlerNumber(Ped number);
 
 // A start of the script after an earlier one: every rustler and his horse handed back to the
 // game, RustlerList emptied.

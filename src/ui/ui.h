@@ -5,15 +5,13 @@
 
 #include "host/types.h"
 
-// Draws the text this frame at (x, y), screen fractions from the top left, fully opaque.
-// The game reads the text when it draws the frame, so each call hands it a fresh copy that
-// lives until ReleaseDrawnTexts.
-void DrawHudText(std::string text, float x, float y, float scale, int32_t red, int32_t green, int32_t blue);
-// Draws the text once, white, scale 1.0, at (0.5, 0.05).
+// Draws the text this frame at (x, y), screen fractions from the top left, fully opaque. The
+// game reads the text when it draws the frame, after the script yields: the caller keeps it, unchanged,
+// until then (the next pass of the loop). Nothing is copied.
+void DrawHudText(const char* text, float x, float y, float scale, int32_t red, int32_t green, int32_t blue);
+// Draws the text once, white, scale 1.0, at (0.5, 0.05); the caller's duty as for DrawHudText
+// (a literal lives long enough).
 void FlashMessage(const char* text);
-// Frees the copies handed over by the last pass; the caller's duty is that the frame they were
-// drawn for has been drawn (the start of the next pass).
-void ReleaseDrawnTexts();
 
 // Defines a prompt bound to the control action, stores its handle in slot, leaves it disabled and
 // hidden. The label is handed over without a copy: it must live as long as the prompt.
