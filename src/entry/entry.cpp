@@ -1,4 +1,5 @@
 // The library's entry point and the script entry: the single door into the plug-in.
+#include "host/characters.h"
 #include "host/files.h"
 #include "host/keys.h"
 #include "host/platform.h"
@@ -19,6 +20,7 @@ static void ScriptEntry() {
     StartLog();    // Drover.log afresh: the version and where the plug-in lies
   else
     Log("the script started again (the game loaded a save): the mode starts afresh");
+  SetHostNoteSink(Log);  // a model slow to load is logged
   StartRanchAfresh();  // what an earlier start left, handed back; every global as at load
   LoadSettings();      // Drover.ini beside the plug-in: keys and start values, logged
   RanchLoop();

@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "host/natives.h"
-#include "log/log.h"
+
+// Whole load: where this room's notes go, set by the entry point.
+static HostNoteSink HostNotes = nullptr;
+
+void SetHostNoteSink(HostNoteSink sink) { HostNotes = sink; }
 
 void WaitForModel(Hash model) {
   bool timing = false, said = false;
@@ -19,7 +23,7 @@ void WaitForModel(Hash model) {
         char text[96];
         std::snprintf(text, sizeof text, "model 0x%08X still not loaded after %d s; still waiting",
                       static_cast<unsigned>(model), static_cast<int>(SlowModelWaitMs / 1000));
-        Log(text);
+        if (HostNotes != nullptr) HostNotes(text);
         said = true;
       }
     }

@@ -1,6 +1,8 @@
 // Characters: creating them, dressing them, testing and deleting them.
 #pragma once
 
+#include <string>
+
 #include "host/types.h"
 
 // Requests the model, waits for it frame by frame (no time limit), creates the character at the
@@ -36,6 +38,10 @@ void ReleaseCharacter(Entity* handle);
 // names one gone, most often one that vanished while the script waited for a model. The mode
 // registers at each start of the script; with none registered nobody is told. Whole load.
 typedef void (*NewCharacterListener)(Ped ped);
+// Where this room's own notes (a model slow to load) go: Drover.log, a room above this one, which
+// the entry point registers before the first pass; with none registered nothing is said.
+typedef void (*HostNoteSink)(const std::string& text);
+void SetHostNoteSink(HostNoteSink sink);
 void SetNewCharacterListener(NewCharacterListener listener);
 
 // Keeps a handle while its character exists and zeroes it once the character is gone from the
