@@ -56,7 +56,9 @@ TEST(SettingsRead, KeyNamesAndCodes) {
   // Every name the overlay gives a key reads back as that key, so the player's name is the one shown.
   for (uint32_t code = 0x08; code <= 0xFE; ++code) {
     SettingsRead read = ReadSettingsText("[Keys]\nToggleOverlay = " + KeyName(code) + "\n");
-    if (read.problems.empty()) EXPECT_EQ(read.values[Overlay], code) << KeyName(code);
+    if (read.problems.empty()) {
+      EXPECT_EQ(read.values[Overlay], code) << KeyName(code);
+    }
   }
 }
 

@@ -20,13 +20,6 @@ constexpr float NearestSearchStart = 999999.0f;
 // Closes the gap; the record that moves into place i is the next one a walking pass examines.
 static void RemoveCowboy(size_t i) { CowboyList.erase(CowboyList.begin() + static_cast<std::ptrdiff_t>(i)); }
 
-// Cents as the player reads money: 45 -> "$0.45".
-static std::string Dollars(int32_t cents) {
-  char text[32];
-  std::snprintf(text, sizeof text, "$%d.%02d", cents / 100, cents % 100);
-  return text;
-}
-
 void CheckCowboyAvailability() {
   for (size_t i = 0; i < CowboyList.size();) {
     Cowboy& cowboy = CowboyList[i];

@@ -18,14 +18,6 @@ static int PaymentCodesNotedCount = 0;
 
 static void Note(const std::string& text) { Log("field note: " + text); }
 
-// "$25.00", "-$0.45".
-static std::string Money(int32_t cents) {
-  char text[32];
-  long long c = cents;
-  std::snprintf(text, sizeof text, "%s$%lld.%02lld", c < 0 ? "-" : "", (c < 0 ? -c : c) / 100, (c < 0 ? -c : c) % 100);
-  return text;
-}
-
 void StartFieldNotes() {
   UpperBoundNoted = CowboyBlipNoted = RaidGroundNoted = PromptRestartNoted = false;
   PromptRestarted = 0;
@@ -54,10 +46,10 @@ void PayPlayer(int32_t cents, int32_t code) {
   int32_t moved = CashBalance() - before;
   PaymentCodesNoted[PaymentCodesNotedCount++] = code;
   if (moved == cents)
-    Note("a payment of " + Money(cents) + " with code " + std::to_string(code) + " moved the balance by its amount");
+    Note("a payment of " + Dollars(cents) + " with code " + std::to_string(code) + " moved the balance by its amount");
   else
-    Note("a payment of " + Money(cents) + " with code " + std::to_string(code) + " moved the balance by " +
-         Money(moved) + ", not by its amount");
+    Note("a payment of " + Dollars(cents) + " with code " + std::to_string(code) + " moved the balance by " +
+         Dollars(moved) + ", not by its amount");
 }
 
 void NoteCowboyBlip(Blip blip) {

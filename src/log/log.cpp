@@ -74,6 +74,13 @@ void Log(const std::string& text) {
   Append(LogLastGameMs, text);
 }
 
+std::string Dollars(int32_t cents) {
+  long long c = cents, whole = c < 0 ? -c : c;  // in 64 bits: the lowest cents has no 32-bit negation
+  char text[32];
+  std::snprintf(text, sizeof text, "%s$%lld.%02lld", c < 0 ? "-" : "", whole / 100, whole % 100);
+  return text;
+}
+
 void NoteGameTime(int32_t gameMs) { LogLastGameMs = gameMs; }
 
 void LogUnload() {

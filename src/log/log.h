@@ -20,5 +20,7 @@ void StartLog();
 void Log(const std::string& text);
 // The game time read at the start of each pass, kept for stamping the unload line.
 void NoteGameTime(int32_t gameMs);
+// Cents as the player reads money: 45 -> "$0.45", -45 -> "-$0.45".
+std::string Dollars(int32_t cents);
 // DllMain detach: the last line, stamped with the last game time seen, and the file is closed.
 void LogUnload();

@@ -5,26 +5,26 @@
 
 #include "host/natives.h"
 
-// Whole load: these are the values every load starts from.
-bool HerdingActive = false;
-bool RustlersEnabled = false;
-bool CowboysEnabled = true;
-bool HudVisible = true;
-float HerdSpeed = 1.0f;
-float MarketFactor = 1.0f;
-int32_t MarketDay = -1;
-int32_t Reputation = 0;
-int32_t HerdingSkill = 1;
+// Whole load: ResetRanchState gives them the values every load starts from, as the library loads
+// (LoadValuesSet below) and at every start of the script.
+bool HerdingActive;
+bool RustlersEnabled;
+bool CowboysEnabled;
+bool HudVisible;
+float HerdSpeed;
+float MarketFactor;
+int32_t MarketDay;
+int32_t Reputation;
+int32_t HerdingSkill;
 std::string StatusMessage;
-int32_t StatusMessageTime = 0;
-int32_t LastUpkeepTime = 0;
-int32_t LastHerdUpdateTime = 0;
-int32_t LastRustlerRollTime = 0;
-Prompt BuyPrompt = 0, SellPrompt = 0, RunPrompt = 0, WalkPrompt = 0, StopPrompt = 0, HirePrompt = 0,
-       DismissPrompt = 0;
-Blip CampBlips[CampCount] = {};
+int32_t StatusMessageTime;
+int32_t LastUpkeepTime;
+int32_t LastHerdUpdateTime;
+int32_t LastRustlerRollTime;
+Prompt BuyPrompt, SellPrompt, RunPrompt, WalkPrompt, StopPrompt, HirePrompt, DismissPrompt;
+Blip CampBlips[CampCount];
 std::vector<Ped> DebugSpawnList;
-Hash CowModel = 0;
+Hash CowModel;
 
 void ResetRanchState() {
   HerdingActive = false;
@@ -56,6 +56,10 @@ const RanchPrompt RanchPrompts[RanchPromptCount] = {
     {&HirePrompt, "INPUT_CONTEXT_B", "Hire Cowboy"},
     {&DismissPrompt, "INPUT_CONTEXT_Y", "Dismiss Cowboy"},
 };
+
+// The globals above are made before this line, RanchPrompts is constant: it runs once as the
+// library loads, before anything reads them.
+[[maybe_unused]] static const bool LoadValuesSet = (ResetRanchState(), true);
 
 const char* RanchPromptLabel(Prompt prompt) {
   for (const RanchPrompt& each : RanchPrompts)
