@@ -133,6 +133,45 @@ bool EveryCowWithin(const sim::Driver& d, const Point& camp, float reach) {
   return true;
 }
 
+}  // namespace
+
+bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids, bool pad) {
+  HerdView start = LookAtHerd(d);
+  Point from = {start.centre.x, start.centre.y, start.centre.z};
+  Point camp = NearestSaleCamp(d, from);
+  HerdView h = LookAtHerd(d);
+  run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
+                  " m away");
+  float gx, gy;
+  RiderGoal(h, camp, gx, gy);
+  if (!RideTo(d, run, gx, gy, RideSpeed)) return false;
+  if (raids) Press(d, run, sim::KeyR, "R");
+  if (pad) {
+    PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
+    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,
+                 "RB + RS switches herding on, and the overlay names the pad's combinations"))
+      return false;
+  } else {
+    Press(d, run, sim::KeyK, "K");
+    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
+                 "K switches herding on"))
+      return false;
+  }
+
+  if (!DriveHerdTo(d, run, camp, pace)) return false;
+  RunFor(d, run, 1000);  // the herd halts
+  if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
+               "every cow stands within 40 m of the sale camp"))
+    return false;
+  if (Distance(camp, d.PlayerPosition()) >= SaleReach && !RideTo(d, run, camp.x, camp.y, RideSpeed)) return false;
+  if (!Complete(d, run, "Sell Cows")) return false;
+  WaitFor(d, run, [&] { return HerdSizeOnHud(d) == 0; }, PromptTimeoutMs, "the sale takes the whole herd");
+  run.Expect(d, d.Characters(sim::Role::Cow).empty(), "no cow of the herd is left at the camp");
+  return true;
+}
+
+namespace {
+
 struct Drive {
   int cows;
   int cowboys;
@@ -151,36 +190,8 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
 
   if (!BuyCows(d, run, drive.cows) || !HireCowboys(d, run, drive.cowboys)) return;
 
-  Point camp = NearestSaleCamp(d, BuyCampA);
-  HerdView h = LookAtHerd(d);
-  run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
-                  " m away");
-  float gx, gy;
-  RiderGoal(h, camp, gx, gy);
-  if (!RideTo(d, run, gx, gy, RideSpeed)) return;
-  if (drive.raids) Press(d, run, sim::KeyR, "R");
-  if (drive.pad) {
-    PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
-    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,
-                 "RB + RS switches herding on, and the overlay names the pad's combinations"))
-      return;
-  } else {
-    Press(d, run, sim::KeyK, "K");
-    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
-                 "K switches herding on"))
-      return;
-  }
-
   int bought = HerdSizeOnHud(d);
-  if (!DriveHerdTo(d, run, camp, drive.pace)) return;
-  RunFor(d, run, 1000);  // the herd halts
-  if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
-               "every cow stands within 40 m of the sale camp"))
-    return;
-  if (Distance(camp, d.PlayerPosition()) >= SaleReach && !RideTo(d, run, camp.x, camp.y, RideSpeed)) return;
-  if (!Complete(d, run, "Sell Cows")) return;
-  WaitFor(d, run, [&] { return HerdSizeOnHud(d) == 0; }, PromptTimeoutMs, "the sale takes the whole herd");
-  run.Expect(d, d.Characters(sim::Role::Cow).empty(), "no cow of the herd is left at the camp");
+  if (!DriveAndSell(d, run, drive.pace, drive.raids, drive.pad)) return;
   run.Expect(d, bought == drive.cows, "the herd counted every cow bought");
   run.Expect(d, Saw(run, " in cowboy wages"), "the hands were paid on the way");
 }

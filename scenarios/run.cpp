@@ -255,7 +255,18 @@ sim::DriverOptions OptionsFor(uint64_t seed) {
   return o;
 }
 
+sim::DriverOptions OptionsFor(const Scenario& s, uint64_t seed) {
+  sim::DriverOptions o = OptionsFor(seed);
+  if (s.settings != nullptr) {
+    o.pluginFolder = sim::FreshFolder(std::string("drover-") + s.name);
+    o.removePluginFolder = true;
+  }
+  return o;
+}
+
 void Play(const Scenario& s, sim::Driver& d, Run& run) {
+  if (s.settings != nullptr && !d.WriteBesidePlugin("Drover.ini", s.settings))
+    run.Expect(d, false, "the scenario's Drover.ini is written beside the plug-in");
   int64_t start = d.GameTime();
   run.deadlineMs = start + (run.lengthMs > 0 ? run.lengthMs : s.defaultLengthMs);
   Watch w;

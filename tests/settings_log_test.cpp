@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 const uint32_t KeyF6 = 0x75, KeyJ = 0x4A;
 const char DefaultsInForce[] =
     "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, "
-    "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true";
+    "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true, KeepRanch=false";
 const char DefaultPadInForce[] =
     "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
     "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
@@ -109,7 +109,7 @@ TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsE
   EXPECT_EQ(log[0].substr(log[0].size() - std::string("Игры").size()), "Игры") << "the plug-in's own folder";
   EXPECT_EQ(log[1],
             "settings in force: ToggleOverlay=F6, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true");
+            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true, KeepRanch=false");
   EXPECT_TRUE(Problems().empty());
 }
 

@@ -1,4 +1,5 @@
 // RanchLoop: the set-up before the first pass and the pass the mode runs once per game frame.
+#include "book/book.h"
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"
@@ -110,6 +111,7 @@ void RanchLoop() {
       HandleHotkeys(p);
     }
     DrawStatusMessage();                       // 8. the status line
-    scriptWait(0);                             // 9. the game runs its frame
+    KeepRanchBook(now);                        // 9. the ranch book, when the ranch changed
+    scriptWait(0);                             // 10. the game runs its frame
   }
 }
