@@ -251,3 +251,7 @@ void KeepRanchBook(int32_t now) {
   AddEntry(Book, EntryNow(reason, now));
   WriteBookFile();
 }
+
+void KeepRanchBookBeforeAWait() {
+  if (BookOpen) KeepRanchBook(GameTimer());
+}

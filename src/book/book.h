@@ -27,3 +27,6 @@ void StandRanchUpAgain();
 // stands becomes the book's newest entry, the file replaced whole. A pass where nothing changed
 // compares a few numbers and calls nothing.
 void KeepRanchBook(int32_t now);
+// The same before a wait inside a pass (SetPassWaitListener): a save the game makes while the
+// pass waits finds the book as the pass has left the ranch so far.
+void KeepRanchBookBeforeAWait();

@@ -156,6 +156,12 @@ bool Fault(LineReader& lines, const char* what, std::string* why) {
   return false;
 }
 
+// The text ended (or its last line has no line end) where the entry needs another line.
+bool EndsInside(LineReader& lines, std::string* why) {
+  ++lines.number;
+  return Fault(lines, "the book ends inside an entry", why);
+}
+
 bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
   std::vector<std::string> w = Words(lines.line, 3);
   long long stamp = 0;
@@ -164,13 +170,13 @@ bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
   if (!Reason(w[2])) return Fault(lines, "the entry's reason is no word", why);
   e.stampSeconds = stamp;
   e.reason = w[2];
-  if (!lines.Next()) return Fault(lines, "the book ends inside an entry", why);
+  if (!lines.Next()) return EndsInside(lines, why);
   w = Words(lines.line, 9);
   if (w.size() != 9 || w[0] != "switches" || w[1] != "herding" || w[3] != "raids" || w[5] != "cowboys" ||
       w[7] != "overlay" || !Flag(w[2], &e.herding) || !Flag(w[4], &e.raids) || !Flag(w[6], &e.cowboysOn) ||
       !Flag(w[8], &e.overlay))
     return Fault(lines, "the switches are not as written", why);
-  if (!lines.Next()) return Fault(lines, "the book ends inside an entry", why);
+  if (!lines.Next()) return EndsInside(lines, why);
   w = Words(lines.line, 9);
   if (w.size() != 9 || w[0] != "standing" || w[1] != "reputation" || w[3] != "skill" || w[5] != "pace" ||
       w[7] != "wages-paid-ms-ago" || !Int32(w[2], -100, 100, &e.reputation) ||
@@ -208,7 +214,7 @@ bool ReadCowboy(LineReader& lines, BookEntry& e, std::string* why) {
 bool ReadEntry(LineReader& lines, BookEntry& e, std::string* why) {
   if (!ReadHead(lines, e, why)) return false;
   for (;;) {
-    if (!lines.Next()) return Fault(lines, "the book ends inside an entry", why);
+    if (!lines.Next()) return EndsInside(lines, why);
     if (lines.line == "end") return true;
     bool read = lines.line.compare(0, 4, "cow ") == 0      ? ReadCow(lines, e, why)
                 : lines.line.compare(0, 7, "cowboy ") == 0 ? ReadCowboy(lines, e, why)

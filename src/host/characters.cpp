@@ -27,8 +27,18 @@ void WaitForModel(Hash model) {
         said = true;
       }
     }
-    scriptWait(0);
+    WaitInsidePass(0);
   }
+}
+
+// Whole load: set by the mode at each start of the script.
+static PassWaitListener PassWaitHeard = nullptr;
+
+void SetPassWaitListener(PassWaitListener listener) { PassWaitHeard = listener; }
+
+void WaitInsidePass(uint32_t ms) {
+  if (PassWaitHeard != nullptr) PassWaitHeard();
+  scriptWait(ms);
 }
 
 void LoadModel(Hash model, int32_t flag) {

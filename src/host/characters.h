@@ -42,6 +42,14 @@ typedef void (*NewCharacterListener)(Ped ped);
 // the entry point registers before the first pass; with none registered nothing is said.
 typedef void (*HostNoteSink)(const std::string& text);
 void SetHostNoteSink(HostNoteSink sink);
+
+// Every wait inside a pass (a model loading, the pause after a prompt, the ground under a raid)
+// goes through here: the game runs frames meanwhile, in which it may save, so whoever the mode
+// registered hears of it first and keeps what the pass has changed so far. Whole load; with none
+// registered it is only scriptWait.
+typedef void (*PassWaitListener)();
+void SetPassWaitListener(PassWaitListener listener);
+void WaitInsidePass(uint32_t ms);
 void SetNewCharacterListener(NewCharacterListener listener);
 
 // Keeps a handle while its character exists and zeroes it once the character is gone from the

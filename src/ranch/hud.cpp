@@ -222,7 +222,7 @@ void DrawDebugHud() {
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.
 static void SpawnDebugCows(const Vec3& p) {
-  scriptWait(DebugSpawnPauseMs);
+  WaitInsidePass(DebugSpawnPauseMs);
   for (int i = 0; i < DebugSpawnCount; ++i) {
     float angle = static_cast<float>(RuntimeRand()) * TwoPi / 32767.0f;
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;

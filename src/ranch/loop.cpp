@@ -58,6 +58,7 @@ void StartRanchAfresh() {
   ResetRanchState();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
+  SetPassWaitListener(KeepRanchBookBeforeAWait);
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.

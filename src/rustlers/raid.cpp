@@ -38,7 +38,7 @@ static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) 
   RequestCollisionAtCoord(x, y, playerZ);
   while (search.patienceLeftMs > 0) {
     int32_t before = GameTimer();
-    scriptWait(0);
+    WaitInsidePass(0);
     search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
     ++search.queries;
     if (GroundHeightAt(x, y, &z)) return z;

@@ -1,0 +1,226 @@
+// The ranch book's pages as pure helpers: good books read back as written, every damaged book is
+// refused whole with the line at fault, the fold keeps the book bounded, the calendar in words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "book/pages.h"
+
+namespace {
+
+BookEntry Entry(int64_t stamp, int cows, int cowboys = 0) {
+  BookEntry e;
+  e.stampSeconds = stamp;
+  e.reason = "purchase";
+  e.herding = true;
+  e.reputation = -7;
+  e.herdingSkill = 2;
+  e.pace = 2.0f;
+  e.wagesPaidMsAgo = 123456;
+  for (int i = 0; i < cows; ++i) e.cows.push_back({{1422.5f + i, -295.25f, 88.75f}, i % 3 == 0});
+  for (int i = 0; i < cowboys; ++i) e.cowboys.push_back({i + 1, 10.0f + 5.0f * i, i == 0, {1.0f, 2.0f, 3.0f}, "Jake"});
+  return e;
+}
+
+RanchBook Read(const std::string& text, std::string* why = nullptr) {
+  RanchBook book;
+  std::string fault;
+  bool read = ReadBook(text.data(), text.size(), &book, &fault);
+  if (why != nullptr) *why = read ? "" : fault;
+  EXPECT_TRUE(read || book.entries.empty()) << "a refused book gives no entries";
+  return book;
+}
+
+const char Good[] =
+    "Drover ranch book, version 1\n"
+    "entry 42876000 purchase\n"
+    "switches herding 1 raids 0 cowboys 1 overlay 1\n"
+    "standing reputation 3 skill 1 pace 1.00 wages-paid-ms-ago 4000\n"
+    "cow 1422.70 295.06 88.96 herd\n"
+    "cow -1.50 2.25 -3.00 stray\n"
+    "cowboy 3 20.00 working 1420.00 290.00 88.00 Jake\n"
+    "end\n";
+
+TEST(BookPages, WhatIsWrittenReadsBackTheSame) {
+  RanchBook book;
+  book.entries = {Entry(100, 0), Entry(200, 5, 3), Entry(42876000, 1, 1)};
+  std::string text = WriteBook(book);
+  std::string why;
+  RanchBook again = Read(text, &why);
+  ASSERT_EQ(why, "");
+  ASSERT_EQ(again.entries.size(), 3u);
+  EXPECT_EQ(WriteBook(again), text);
+  const BookEntry& e = again.entries[1];
+  EXPECT_EQ(e.stampSeconds, 200);
+  EXPECT_EQ(e.reputation, -7);
+  EXPECT_EQ(e.herdingSkill, 2);
+  EXPECT_EQ(e.wagesPaidMsAgo, 123456);
+  ASSERT_EQ(e.cows.size(), 5u);
+  EXPECT_FLOAT_EQ(e.cows[1].position.x, 1423.5f);
+  EXPECT_TRUE(e.cows[3].strays);
+  EXPECT_FALSE(e.cows[1].strays);
+  ASSERT_EQ(e.cowboys.size(), 3u);
+  EXPECT_EQ(e.cowboys[2].skill, 3);
+  EXPECT_TRUE(e.cowboys[0].working);
+  EXPECT_EQ(e.cowboys[1].name, "Jake");
+}
+
+TEST(BookPages, GoodBooksAreRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t entries;
+  };
+  std::string crlf;
+  for (char c : std::string(Good)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const Case cases[] = {
+      {"a book with no entry yet", "Drover ranch book, version 1\n", 0},
+      {"one entry", Good, 1},
+      {"line ends of a Windows editor", crlf, 1},
+      {"a cowboy whose name has a blank inside", std::string(Good).replace(std::string(Good).find("Jake"), 4, "Big Jim"),
+       1},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(Read(c.text, &why).entries.size(), c.entries) << c.what << ": " << why;
+    EXPECT_EQ(why, "") << c.what;
+  }
+}
+
+TEST(BookPages, DamagedBooksAreRefusedWhole) {
+  const std::string good = Good;
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* fault;  // the start of the reason given
+  };
+  const Case cases[] = {
+      {"empty", "", "line 1: not a ranch book"},
+      {"a later version", with("version 1", "version 2"), "line 1: not a ranch book"},
+      {"cut short inside an entry", good.substr(0, good.find("cowboy 3")), "line 7: the book ends inside an entry"},
+      {"cut short inside a line", good.substr(0, good.size() - 2), "line 8: the book ends inside an entry"},
+      {"cut short before the line end", good.substr(0, good.size() - 1), "line 8: the book ends inside an entry"},
+      {"no end line", with("end\n", ""), "line 8: the book ends inside an entry"},
+      {"a stamp that is no number", with("42876000", "4287x000"), "line 2: the entry's calendar stamp"},
+      {"a stamp before the calendar", with("42876000", "-5"), "line 2: the entry's calendar stamp"},
+      {"a stamp past any game", with("42876000", "99999999999"), "line 2: the entry's calendar stamp"},
+      {"a reason of odd characters", with("purchase", "buy!"), "line 2: the entry's reason"},
+      {"a switch neither 0 nor 1", with("raids 0", "raids 2"), "line 3: the switches"},
+      {"the switches out of order", with("herding 1 raids 0", "raids 0 herding 1"), "line 3: the switches"},
+      {"a reputation past its bound", with("reputation 3", "reputation 101"), "line 4: the standing"},
+      {"a herding skill past its bound", with("skill 1 pace", "skill 3 pace"), "line 4: the standing"},
+      {"a pace below nothing", with("pace 1.00", "pace -1.00"), "line 4: the standing"},
+      {"a pace that is no number", with("pace 1.00", "pace nan"), "line 4: the standing"},
+      {"a cow without its stray mark", with(" 88.96 herd", " 88.96"), "line 5: a cow"},
+      {"a cow beyond the map", with("1422.70", "1e30"), "line 5: a cow"},
+      {"a cow with two blanks", with("cow 1422.70", "cow  1422.70"), "line 5: a cow"},
+      {"a cowboy of skill 6", with("cowboy 3", "cowboy 6"), "line 7: a cowboy"},
+      {"a cowboy with no name", with(" Jake", ""), "line 7: a cowboy"},
+      {"a cowboy whose name has a tab", with("Jake", "Ja\tke"), "line 7: a cowboy"},
+      {"a cowboy whose name is too long", with("Jake", std::string(BookNameMaxBytes + 1, 'J')), "line 7: a cowboy"},
+      {"a cow after the cowboys", with("end\n", "cow 1.00 2.00 3.00 herd\nend\n"), "line 8: a cow after the cowboys"},
+      {"a line no entry holds", with("end\n", "horse 1 2 3\nend\n"), "line 8: a line no entry holds"},
+      {"two entries with one stamp", good + good.substr(good.find("entry")), "line 15: the entries' stamps do not rise"},
+      {"a stray byte after the last entry", good + "x", "line 9: the book is cut short"},
+      {"a nul byte inside", with("Jake", std::string("Ja\0ke", 5)), "line 7: a cowboy"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    Read(c.text, &why);
+    EXPECT_EQ(why.rfind(c.fault, 0), 0u) << c.what << ": " << why;
+  }
+}
+
+TEST(BookPages, BooksBeyondTheBoundsAreRefused) {
+  RanchBook many;
+  for (std::size_t i = 0; i <= BookMaxEntries; ++i) many.entries.push_back(Entry(static_cast<int64_t>(i), 0));
+  std::string why;
+  Read(WriteBook(many), &why);
+  EXPECT_EQ(why.rfind("line", 0), 0u);
+  EXPECT_NE(why.find("more entries than a book keeps"), std::string::npos) << why;
+
+  RanchBook herd;
+  herd.entries = {Entry(1, static_cast<int>(BookMaxCows) + 1)};
+  Read(WriteBook(herd), &why);
+  EXPECT_NE(why.find("more cows than a book holds"), std::string::npos) << why;
+
+  RanchBook crew;
+  crew.entries = {Entry(1, 0, 3)};
+  std::string text = WriteBook(crew);
+  text.insert(text.find("end\n"), "cowboy 1 10.00 idle 0.00 0.00 0.00 Buck\n");
+  Read(text, &why);
+  EXPECT_NE(why.find("more cowboys than a ranch hires"), std::string::npos) << why;
+
+  std::string huge = std::string(BookFirstLine) + "\n" + std::string(BookMaxReadBytes, '#');
+  Read(huge, &why);
+  EXPECT_NE(why.find("larger than any"), std::string::npos) << why;
+}
+
+TEST(BookPages, TheEntryAsOfAMomentIsTheLatestNoLater) {
+  RanchBook book;
+  book.entries = {Entry(100, 1), Entry(200, 2), Entry(300, 3)};
+  struct Case {
+    int64_t moment;
+    int cows;  // -1: none that old
+  } const cases[] = {{99, -1}, {100, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {100000, 3}};
+  for (const Case& c : cases) {
+    const BookEntry* e = EntryAsOf(book, c.moment);
+    EXPECT_EQ(e == nullptr ? -1 : static_cast<int>(e->cows.size()), c.cows) << c.moment;
+  }
+}
+
+TEST(BookPages, ANewEntryDropsTheFutureAndReplacesItsOwnMoment) {
+  RanchBook book;
+  book.entries = {Entry(100, 1), Entry(200, 2), Entry(300, 3)};
+  AddEntry(book, Entry(200, 7));  // a load went back to 200: 300 never happened, 200 is now this
+  ASSERT_EQ(book.entries.size(), 2u);
+  EXPECT_EQ(book.entries[1].cows.size(), 7u);
+  EXPECT_TRUE(DropEntriesAfter(book, 150));
+  EXPECT_EQ(book.entries.size(), 1u);
+  EXPECT_FALSE(DropEntriesAfter(book, 150));
+}
+
+TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndTheClosestGivingWay) {
+  RanchBook book;
+  // Entries an hour apart, but two pairs a second apart among the old ones.
+  for (int i = 0; i < static_cast<int>(BookMaxEntries); ++i) book.entries.push_back(Entry(i * 3600, i % 5));
+  book.entries[3].stampSeconds = book.entries[4].stampSeconds - 1;
+  book.entries[10].stampSeconds = book.entries[11].stampSeconds - 2;
+  AddEntry(book, Entry(1000000, 9));
+  ASSERT_EQ(book.entries.size(), BookMaxEntries);
+  for (const BookEntry& e : book.entries) EXPECT_NE(e.stampSeconds, 4 * 3600 - 1) << "the closest pair's earlier went";
+  AddEntry(book, Entry(1000001, 9));
+  for (const BookEntry& e : book.entries) EXPECT_NE(e.stampSeconds, 11 * 3600 - 2) << "then the next closest's";
+  EXPECT_EQ(book.entries.back().stampSeconds, 1000001);
+  EXPECT_EQ(book.entries[book.entries.size() - BookKeptWhole].stampSeconds, (BookMaxEntries - BookKeptWhole + 2) * 3600);
+
+  RanchBook big;  // a herd so large that the bytes bound folds first
+  for (int i = 0; i < 20; ++i) AddEntry(big, Entry(i, static_cast<int>(BookMaxCows)));
+  EXPECT_LE(WriteBook(big).size(), BookMaxBytes);
+  EXPECT_EQ(big.entries.back().stampSeconds, 19);
+  std::string why;
+  EXPECT_EQ(Read(WriteBook(big), &why).entries.size(), big.entries.size()) << why;
+}
+
+TEST(BookPages, TheCalendarInTheLogsWords) {
+  struct Case {
+    int64_t seconds;
+    const char* text;
+  } const cases[] = {
+      {0, "1 January 1898 at 00:00"},
+      {42876000, "12 May 1899 at 06:00"},
+      {42876000 + 8 * 3600 + 30 * 60 + 59, "12 May 1899 at 14:30"},
+      {(365 + 365 + 31 + 28) * 86400LL, "1 March 1900 at 00:00"},  // 1900 is no leap year
+      {(365 * 6 + 31 + 28) * 86400LL, "29 February 1904 at 00:00"},
+      {-1, "1 January 1898 at 00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CalendarText(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace

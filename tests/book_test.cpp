@@ -1,0 +1,251 @@
+// The ranch book played through the game: what it keeps with KeepRanch, and what a save load, an
+// older save, a restart of the game, a damaged book and a power cut in a write leave. The same
+// file runs on the host build and against Drover.asi under Wine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_folder.h"
+#include "sim_fixture.h"
+
+namespace {
+
+constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+const char KeepRanchIni[] = "[Ranch]\nKeepRanch = yes\n";
+
+class BookTest : public SimTest {
+ protected:
+  BookTest() : folder_("Game") {}
+  ~BookTest() override { driver_.reset(); }
+
+  // Loads the plug-in from the game folder with the settings given, the player at the camp.
+  void Start(const std::string& ini = KeepRanchIni) {
+    folder_.Write("Drover.ini", ini);
+    options.pluginFolder = folder_.Path();
+    LoadPlugin();
+    d().SetCash(100000);
+    d().SetPlayerPosition(CampX, CampY, CampZ);
+    d().RunFrames(2);
+  }
+
+  int Cows() const { return static_cast<int>(driver_->Characters(sim::Role::Cow).size()); }
+  int Riders() const { return static_cast<int>(driver_->Characters(sim::Role::Cowboy).size()); }
+
+  void BuyCows(int n) {
+    for (int i = 0; i < n; ++i) {
+      int before = Cows();
+      ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+      ASSERT_TRUE(d().RunUntil([&] { return Cows() == before + 1; }, 100));
+    }
+    d().RunFor(1000);  // the pause after a purchase
+  }
+
+  void Hire() {
+    int before = Riders();
+    ASSERT_TRUE(d().CompletePrompt("Hire Cowboy"));
+    ASSERT_TRUE(d().RunUntil([&] { return Riders() == before + 1; }, 200));
+    d().RunFor(1000);
+  }
+
+  // The overlay's cowboy lines: "  Jake (Skill:3 IDLE)".
+  std::vector<std::string> CowboyLines() const {
+    std::vector<std::string> lines;
+    for (const sim::ScreenText& t : driver_->Texts())
+      if (t.text.rfind("  ", 0) == 0 && t.text.find(" (Skill:") != std::string::npos) lines.push_back(t.text);
+    return lines;
+  }
+
+  // Money the mode took after the ledger's entry `from`.
+  int32_t TakenSince(std::size_t from) const {
+    int32_t taken = 0;
+    for (std::size_t i = from; i < driver_->Ledger().size(); ++i)
+      if (driver_->Ledger()[i].kind == "take") taken -= driver_->Ledger()[i].delta;
+    return taken;
+  }
+
+  bool WaitForCows(int n) {
+    return d().RunUntil([&] { return Cows() == n; }, 600) && (d().RunFrames(30), Cows() == n);
+  }
+
+  std::vector<std::string> BackLines() const { return folder_.LogLinesStartingWith("the ranch as it stood on "); }
+
+  GameFolder folder_;
+};
+
+TEST_F(BookTest, WithoutKeepRanchNothingIsWrittenAndALoadStartsAfresh) {
+  Start("");
+  BuyCows(2);
+  d().SaveGame();
+  d().LoadSave();
+  d().RunFrames(200);
+  EXPECT_EQ(Cows(), 0);
+  EXPECT_FALSE(folder_.Has("Drover.ranch"));
+  EXPECT_NE(folder_.Read("Drover.log").find("KeepRanch=false"), std::string::npos);
+}
+
+TEST_F(BookTest, ACowPaidForBeforeTheSaveIsBackAndOnePaidForAfterIsNot) {
+  Start();
+  BuyCows(3);
+  Hire();
+  std::vector<std::string> crew = CowboyLines();
+  ASSERT_EQ(crew.size(), 1u);
+  d().TapKey(sim::KeyR);  // raids on: a switch the book keeps
+  d().RunFrames(2);
+  d().SaveGame();
+  int32_t saved = d().Cash();
+  d().RunFor(1000);
+  BuyCows(2);
+  Hire();
+  ASSERT_EQ(Cows(), 5);
+
+  std::size_t ledgerAtLoad = d().Ledger().size();
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(3));
+  EXPECT_TRUE(d().RunUntil([&] { return Riders() == 1; }, 300));
+  d().RunFrames(2);
+  EXPECT_EQ(d().Cash(), saved) << "the money as saved";
+  EXPECT_EQ(TakenSince(ledgerAtLoad), 0) << "nothing charged for what came back";
+  EXPECT_EQ(CowboyLines(), crew) << "the cowboy rides again with his name, skill and work";
+  EXPECT_TRUE(d().TextShown("Toggle Rustlers (R): ENABLED")) << "the raids switch as it was";
+  ASSERT_EQ(BackLines().size(), 1u);
+  EXPECT_EQ(BackLines()[0].substr(BackLines()[0].find(" is back: ")), " is back: 3 cows, 1 cowboy");
+  for (const sim::Character* cow : d().Characters(sim::Role::Cow)) {
+    sim::Pos p = d().world().PositionOf(*cow);
+    EXPECT_LT(std::hypot(p.x - CampX, p.y - CampY), 30.0f) << "the cows stand where the herd was";
+  }
+}
+
+TEST_F(BookTest, ARestartOfTheGameBringsBackTheLatestSavesRanch) {
+  Start();
+  BuyCows(4);
+  d().SaveGame();
+  int32_t saved = d().Cash();
+  d().RunFor(1000);
+  BuyCows(1);
+  ASSERT_TRUE(d().RestartGame());
+  ASSERT_TRUE(WaitForCows(4));
+  EXPECT_EQ(d().Cash(), saved);
+  ASSERT_EQ(BackLines().size(), 1u) << "the log starts afresh with the load";
+  EXPECT_NE(BackLines()[0].find(" is back: 4 cows, 0 cowboys"), std::string::npos) << BackLines()[0];
+}
+
+TEST_F(BookTest, TheLogSaysTheCalendarOfTheEntryThatCameBack) {
+  Start();
+  d().SetCalendarSeconds(42876000 + 8 * 3600 + 30 * 60);  // 12 May 1899, 14:30
+  BuyCows(1);
+  d().SaveGame();
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(1));
+  ASSERT_EQ(BackLines().size(), 1u);
+  EXPECT_EQ(BackLines()[0], "the ranch as it stood on 12 May 1899 at 14:30 is back: 1 cow, 0 cowboys");
+}
+
+TEST_F(BookTest, AnOlderSaveThanAnyEntryStartsAfreshAndDropsTheLaterEntries) {
+  Start();
+  d().SaveGame();  // before the ranch had anything
+  d().RunFor(2000);
+  BuyCows(2);
+  ASSERT_NE(folder_.Read("Drover.ranch").find("cow "), std::string::npos);
+  d().LoadSave();
+  d().RunFrames(200);
+  EXPECT_EQ(Cows(), 0);
+  EXPECT_EQ(folder_.Read("Drover.ranch"), "Drover ranch book, version 1\n") << "a future the save never saw";
+  EXPECT_EQ(folder_.LogLinesStartingWith("the ranch book holds nothing as old as ").size(), 1u);
+}
+
+TEST_F(BookTest, CowsLostBeforeTheSaveStayLost) {
+  Start();
+  BuyCows(3);
+  d().TapKey(sim::KeyK);  // herding: the pass hands dead cows back and the herd shrinks
+  d().RunFrames(2);
+  d().Kill(d().Characters(sim::Role::Cow)[0]->handle);
+  d().RunFor(2000);
+  d().SaveGame();
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(2));
+}
+
+TEST_F(BookTest, NothingIsWrittenInAFrameWhereNothingChanged) {
+  Start();
+  BuyCows(2);
+  uint64_t steps = d().world().fileWriteSteps;
+  std::string book = folder_.Read("Drover.ranch");
+  d().RunFor(120000);  // two minutes, herding off
+  EXPECT_EQ(d().world().fileWriteSteps, steps);
+  EXPECT_EQ(folder_.Read("Drover.ranch"), book);
+  d().TapKey(sim::KeyK);  // herding: a switch, then the herd's place once a minute
+  d().RunFor(125000);
+  EXPECT_EQ((d().world().fileWriteSteps - steps) / 5, 3u);
+}
+
+TEST_F(BookTest, NothingStandsUpWhileTheLoadingScreenIsUp) {
+  Start();
+  BuyCows(2);
+  d().SaveGame();
+  d().LoadSave();
+  while (d().world().LoadingScreenUp()) {
+    d().RunFrames(1);
+    ASSERT_EQ(Cows(), 0);
+  }
+  ASSERT_TRUE(WaitForCows(2));
+}
+
+TEST_F(BookTest, ADamagedBookIsMovedAsideAndTheRanchStartsAfresh) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } const cases[] = {
+      {"cut short", "Drover ranch book, version 1\nentry 42876000 purchase\nswitches herd"},
+      {"a later version", "Drover ranch book, version 9\n"},
+      {"edited by hand", "Drover ranch book, version 1\nentry 42876000 purchase\nswitches herding 1 raids 0 "
+                         "cowboys 1 overlay 1\nstanding reputation 3 skill 1 pace 1.00 wages-paid-ms-ago 0\n"
+                         "cow lots of cows\nend\n"},
+      {"no text at all", std::string("\0\xff\xfe\x01", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    folder_.Write("Drover.ranch", c.text);
+    Start();
+    d().RunFrames(30);
+    EXPECT_EQ(Cows(), 0);
+    EXPECT_EQ(folder_.Read("Drover.ranch.bad"), c.text);
+    EXPECT_EQ(folder_.LogLinesStartingWith("Drover.ranch is damaged (").size(), 1u);
+    BuyCows(1);
+    EXPECT_EQ(folder_.Read("Drover.ranch").rfind("Drover ranch book, version 1\n", 0), 0u) << "a new book";
+    driver_.reset();
+  }
+}
+
+#ifndef _WIN32
+// A power cut between any two steps of a write (the child process ends there) leaves a whole
+// book: the one before the write or the one after it, and the next start reads it.
+TEST_F(BookTest, APowerCutInAWriteLeavesAWholeBook) {
+  Start();
+  BuyCows(2);
+  const std::string before = folder_.Read("Drover.ranch");
+  for (int step = 1; step <= 5; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EXIT(
+        {
+          d().world().powerCutInSteps = step;
+          d().CompletePrompt("Buy Cows");
+          d().RunFor(3000);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(77), "");
+    std::string after = folder_.Read("Drover.ranch");
+    EXPECT_TRUE(after == before || after.find("entry") != std::string::npos) << after;
+    EXPECT_EQ(after == before, step < 5) << "the new book takes the old one's place only at the last step";
+  }
+  d().SaveGame();
+  ASSERT_TRUE(d().RestartGame());
+  ASSERT_TRUE(WaitForCows(2));
+  EXPECT_TRUE(folder_.LogLinesStartingWith("Drover.ranch is damaged").empty());
+}
+#endif
+
+}  // namespace
