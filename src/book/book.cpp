@@ -12,7 +12,7 @@
 #include "host/files.h"
 #include "host/natives.h"
 #include "log/log.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 #include "settings/settings.h"
 
 const char BookFileName[] = "Drover.ranch";
