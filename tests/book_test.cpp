@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,14 +172,20 @@ TEST_F(BookTest, CowsLostBeforeTheSaveStayLost) {
 TEST_F(BookTest, NothingIsWrittenInAFrameWhereNothingChanged) {
   Start();
   BuyCows(2);
-  uint64_t steps = d().world().fileWriteSteps;
-  std::string book = folder_.Read("Drover.ranch");
+  auto entries = [&] {
+    std::size_t n = 0;
+    for (const std::string& line : folder_.Lines("Drover.ranch")) n += line.rfind("entry ", 0) == 0;
+    return n;
+  };
+  std::size_t before = entries();
+  auto written = std::filesystem::last_write_time(folder_.PathOf("Drover.ranch"));
+  uint64_t steps = d().world().fileWriteSteps;  // the host build's writes, step by step
   d().RunFor(120000);  // two minutes, herding off
+  EXPECT_EQ(std::filesystem::last_write_time(folder_.PathOf("Drover.ranch")), written);
   EXPECT_EQ(d().world().fileWriteSteps, steps);
-  EXPECT_EQ(folder_.Read("Drover.ranch"), book);
   d().TapKey(sim::KeyK);  // herding: a switch, then the herd's place once a minute
   d().RunFor(125000);
-  EXPECT_EQ((d().world().fileWriteSteps - steps) / 5, 3u);
+  EXPECT_EQ(entries(), before + 3);
 }
 
 TEST_F(BookTest, NothingStandsUpWhileTheLoadingScreenIsUp) {

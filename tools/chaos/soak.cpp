@@ -15,7 +15,7 @@
 namespace {
 
 const char* const Help =
-    "usage: drover-soak [--days N | --hours H] [--seed S] [--plugin PATH]\n"
+    "usage: drover-soak [--days N | --hours H] [--seed S] [--keep-ranch yes|no] [--plugin PATH]\n"
     "\n"
     "Plays the Drover plug-in in the simulated game for game days, with a careless player and a\n"
     "hostile game, both random but seeded. The player rides and walks between the camps, teleports,\n"
@@ -30,6 +30,11 @@ const char* const Help =
     "explained and never below zero (a sale's payment the game ignores explained by what it asked),\n"
     "at most three cowboys, no wait but the mode's own, and a second after a save load nothing of\n"
     "the earlier start still the mode's.\n"
+    "A coin draws KeepRanch for the play (the ranch book): with it, the player saves, the game\n"
+    "autosaves, loads the latest save, is quit and started again, and loses its power between two\n"
+    "steps of a write of the book; after every start the herd and the cowboys of the save's moment\n"
+    "must stand again, less those lost before it, with nothing taken for them, and the book found\n"
+    "whole.\n"
     "The heap in use is compared between the end of the first game day (the first tenth of a\n"
     "shorter run) and the end, leaving out what the game world's records of characters, blips and\n"
     "prompts hold (an earlier load's stay in the world). A game day is 24 hours of the game's timer;\n"
@@ -39,6 +44,7 @@ const char* const Help =
     "  --days N       game days to play, 1 to 365 (default 1); fractions allowed\n"
     "  --hours H      game hours to play instead, above 0\n"
     "  --seed S       a whole number seeding the player, the game and the plug-in (default 1)\n"
+    "  --keep-ranch yes|no  KeepRanch for the play (default: drawn by a coin)\n"
     "  --plugin PATH  the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-soak)\n"
     "  --help         show this text\n"
     "\n"
@@ -60,6 +66,7 @@ struct Options {
   uint64_t seed = 1;
   std::string pluginPath;
   bool help = false;
+  int keepRanch = -1;  // -1: drawn
 };
 
 int UsageError(const std::string& message) {
@@ -82,7 +89,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.help = true;
       continue;
     }
-    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin")
+    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin" && arg != "--keep-ranch")
       return UsageError("unknown option '" + arg + "'");
     if (i + 1 >= argc) return UsageError(arg + " needs a value");
     value = argv[++i];
@@ -100,6 +107,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
       if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE)
         return UsageError("--seed needs a whole number, not '" + value + "'");
       o.seed = seed;
+    } else if (arg == "--keep-ranch") {
+      if (value != "yes" && value != "no") return UsageError("--keep-ranch takes yes or no, not '" + value + "'");
+      o.keepRanch = value == "yes";
     } else {
       if (value.empty()) return UsageError("--plugin needs a path");
       o.pluginPath = value;
@@ -179,7 +189,14 @@ int main(int argc, char** argv) {
   options.startTickMs = (1ull << 32) - static_cast<uint64_t>(dice.Between(1, 600000));  // the tick count wraps soon too
   options.pluginPath = o.pluginPath;
   options.workingDirectory = (std::filesystem::temp_directory_path() / "drover-soak").string();  // player_coords.txt
+  options.pluginFolder = sim::FreshFolder("drover-soak-game");  // Drover.ini, Drover.ranch of this play
+  options.removePluginFolder = true;
+  const bool keepsRanch = o.keepRanch >= 0 ? o.keepRanch == 1 : dice.OneIn(2);
   sim::Driver d(options);
+  if (keepsRanch && !d.WriteBesidePlugin("Drover.ini", "[Ranch]\nKeepRanch = yes\n")) {
+    std::fprintf(stderr, "drover-soak: cannot write Drover.ini beside %s\n", d.PluginPath().c_str());
+    return 1;
+  }
   if (!d.Load()) {
     std::fprintf(stderr, "drover-soak: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
     return 1;
@@ -188,6 +205,7 @@ int main(int argc, char** argv) {
 
   chaos::Play play(d, dice);
   play.drawsReadingsAtLoads = true;
+  play.keepsRanch = keepsRanch;
   chaos::DrawReadings(play);
   chaos::Checks checks(play);
   const int64_t startMs = d.GameTime();
@@ -197,6 +215,7 @@ int main(int argc, char** argv) {
   std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
   std::printf("the game answers: %s (drawn afresh at each reload)\n", sim::DescribeReadings(d.Readings()).c_str());
+  std::printf("KeepRanch: %s\n", keepsRanch ? "yes (the ranch book kept; saves, loads, restarts and power cuts)" : "no");
   std::fflush(stdout);
 
   bool showProgress = sim::StderrIsTerminal();
@@ -264,6 +283,13 @@ int main(int argc, char** argv) {
               "    %7ld  save loads\n",
               checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads, play.saveLoads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
+  if (keepsRanch) {
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), ec);
+    std::printf("  the ranch book: %ld game loads, %ld restarts of the game, %ld power cuts; Drover.ranch %lld B at "
+                "the end\n",
+                play.gameLoads, play.gameRestarts, play.powerCuts, ec ? -1ll : static_cast<long long>(bytes));
+  }
   std::printf("  heap in use beside the world's records: %zu B at %s, %zu B at the end\n", baseline.bytes,
               Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
   std::printf("  the world's records: %zu B, then %zu B\n", baseline.worldBytes, end.worldBytes);

@@ -1,0 +1,205 @@
+// The ranch book in a chaotic play: saves, autosaves, loads, restarts of the game and power cuts
+// in a write, and the check after each start that the ranch of the save's moment stands again.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "chaos.h"
+#include "scenario.h"
+
+namespace chaos {
+
+namespace {
+
+// Frames a start has, once the player is in control, to stand the ranch up: the ground under the
+// herd (at most a second), the models, the cowboys' horses.
+constexpr uint64_t StandUpFrames = 90;
+
+Play::RanchMoment RanchNow(const Play& p) {
+  Play::RanchMoment m;
+  m.calendar = p.d.world().calendarSeconds;
+  for (const sim::Character* c : p.d.OwnedCharacters()) {
+    if (!p.OfThisLoad(*c)) continue;
+    sim::Role role = p.d.world().RoleOf(*c);
+    if (role == sim::Role::Cow) {
+      ++m.listedCows;
+      m.livingCows += c->alive;
+    } else if (role == sim::Role::Cowboy) {
+      ++m.listedRiders;
+      m.livingRiders += c->alive;
+    }
+  }
+  return m;
+}
+
+bool SameRanch(const Play::RanchMoment& a, const Play::RanchMoment& b) {
+  return a.livingCows == b.livingCows && a.listedCows == b.listedCows && a.livingRiders == b.livingRiders &&
+         a.listedRiders == b.listedRiders;
+}
+
+void PlayerSaves(Play& p) {
+  p.d.SaveGame(false);
+  p.Did("saves the game");
+}
+
+void GameAutosaves(Play& p) {
+  p.d.SaveGame(true);
+  p.Struck("autosaves");
+}
+
+void LoadsTheLatestSave(Play& p) {
+  if (p.d.Saves().empty()) return PlayerSaves(p);
+  bool restarts = p.d.Readings().restartsScriptOnLoad;
+  p.d.LoadSave();
+  ++p.gameLoads;
+  p.Did("loads the latest save", restarts ? "the script starts again" : "the script runs on");
+  if (!restarts) {
+    // The mode never hears of it: its characters are gone and it records the herd it has left.
+    int64_t now = p.d.world().calendarSeconds;
+    while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > now) p.ranchHistory.pop_back();
+    return;
+  }
+  p.restartedAtFrame = 0;  // the world took every character the earlier start held
+  StartedAfresh(p);
+  AwaitStandUp(p, "a save load");
+}
+
+void QuitsAndStartsTheGame(Play& p) {
+  if (p.drawsReadingsAtLoads) DrawReadings(p);
+  p.d.RestartGame();
+  p.pluginLoadedAtMs = p.d.GameTime();
+  p.restartedAtFrame = 0;
+  StartedAfresh(p);
+  ++p.gameRestarts;
+  p.Did("quits the game and starts it again");
+  AwaitStandUp(p, "a restart of the game");
+}
+
+#ifndef _WIN32
+// The power goes in a write of the book: a child process plays on from here, the ranch changes
+// (U: the overlay, a switch the book keeps) and the machine loses its power between two steps of
+// the write. Here the game is started again on the disk the child left.
+void CutsThePower(Play& p) {
+  int step = p.dice.Between(1, 5);
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    p.d.world().powerCutInSteps = step;
+    p.d.TapKey(sim::KeyU);
+    p.d.RunFrames(60);
+    _exit(0);  // the ranch did not change: no write to cut
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  ++p.powerCuts;
+  p.Struck("cuts the power in a write of the book", "after step " + std::to_string(step));
+  QuitsAndStartsTheGame(p);
+  p.standUp.afterPowerCut = true;
+}
+#endif
+
+const std::vector<Row>& BookRows() {
+  static const std::vector<Row> rows = {
+      {"the player saves", 6, PlayerSaves},
+      {"the game autosaves", 6, GameAutosaves},
+      {"the player loads the latest save", 4, LoadsTheLatestSave},
+      {"the player quits and starts the game", 2, QuitsAndStartsTheGame},
+#ifndef _WIN32
+      {"the power goes in a write of the book", 1, CutsThePower},
+#endif
+  };
+  return rows;
+}
+
+// Lines of Drover.log that start with the text.
+bool LogSays(const Play& p, const std::string& start) {
+  std::FILE* log = std::fopen(p.d.BesidePlugin("Drover.log").c_str(), "rb");
+  if (log == nullptr) return false;
+  char line[1200];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, log) != nullptr) {
+    const char* text = std::strstr(line, "] ");
+    found = text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
+  }
+  std::fclose(log);
+  return found;
+}
+
+// Once the player is in control again the mode reads the calendar: the book's entries later than
+// that are a future the loaded save never saw, and the ranch to stand is the one of that moment.
+void NoteTheMoment(Play& p) {
+  Play::StandUp& s = p.standUp;
+  s.readCalendar = p.d.world().calendarSeconds;
+  while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
+  s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
+  s.checkFrame = p.d.Frame() + StandUpFrames;
+}
+
+void CheckStandUp(Play& p, std::vector<std::string>& out) {
+  Play::StandUp& s = p.standUp;
+  const sim::World& w = p.d.world();
+  Play::RanchMoment now = RanchNow(p);
+  int failed = s.creationFailuresPending - std::max(w.failCreateCharacter.count, 0);
+  char text[320];
+  if (now.listedCows > s.expected.listedCows || now.listedCows + failed < s.expected.livingCows) {
+    std::snprintf(text, sizeof text,
+                  "after %s, %d cows stand; the ranch at the save's moment had %d living of %d in the herd",
+                  s.what.c_str(), now.listedCows, s.expected.livingCows, s.expected.listedCows);
+    out.push_back(text);
+  }
+  if (now.listedRiders > s.expected.listedRiders || now.listedRiders + failed < s.expected.livingRiders) {
+    std::snprintf(text, sizeof text,
+                  "after %s, %d cowboys ride; the ranch at the save's moment had %d living of %d hired",
+                  s.what.c_str(), now.listedRiders, s.expected.livingRiders, s.expected.listedRiders);
+    out.push_back(text);
+  }
+  for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i)
+    if (p.d.Ledger()[i].kind == "take")
+      out.push_back("after " + s.what + ", " + scenarios::Money(-p.d.Ledger()[i].delta) +
+                    " was taken while the ranch stood up again");
+  if (s.afterPowerCut && LogSays(p, "Drover.ranch is damaged"))
+    out.push_back("after a power cut in a write, the next start found the book damaged");
+  s = Play::StandUp();
+  p.ranchHistory.push_back(now);
+}
+
+}  // namespace
+
+void AwaitStandUp(Play& p, const std::string& what) {
+  if (!p.keepsRanch) return;
+  Play::StandUp& s = p.standUp;
+  s = Play::StandUp();
+  s.awaited = true;
+  s.what = what;
+  s.ledgerAt = p.d.Ledger().size();
+  s.creationFailuresPending = std::max(p.d.world().failCreateCharacter.count, 0);
+}
+
+void BookTurn(Play& p, uint32_t oneIn) {
+  if (!p.Quiet() && p.dice.OneIn(oneIn)) ActOne(p, BookRows());
+}
+
+void CheckRanchBook(Play& p, std::vector<std::string>& out) {
+  if (!p.keepsRanch) return;
+  Play::StandUp& s = p.standUp;
+  if (s.awaited) {
+    if (s.readCalendar < 0) {
+      if (p.d.world().PlayerInControl()) NoteTheMoment(p);
+    } else if (p.d.Frame() >= s.checkFrame) {
+      CheckStandUp(p, out);
+    }
+    return;
+  }
+  Play::RanchMoment now = RanchNow(p);
+  if (!p.ranchHistory.empty() && SameRanch(p.ranchHistory.back(), now)) return;
+  if (!p.ranchHistory.empty() && p.ranchHistory.back().calendar >= now.calendar) p.ranchHistory.pop_back();
+  p.ranchHistory.push_back(now);
+}
+
+}  // namespace chaos
