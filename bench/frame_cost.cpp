@@ -5,7 +5,7 @@
 // the hook's timing, which would add to the simulator's instructions), and prints them. The case
 // "drive" plays the default scenario whole, frames and allocations counted from its load.
 //
-// usage: drover-frame-cost CASE [FRAMES]   (CASE: idle, idle-hidden, herd-10, herd-100, herd-1000,
+// usage: drover-frame-cost CASE [FRAMES]   (CASE: idle, idle-hidden, herd-10, herd-100, herd-100-book, herd-1000,
 //                                            drive; FRAMES: default 300, not for drive)
 #include <valgrind/callgrind.h>
 #include <valgrind/valgrind.h>
@@ -23,14 +23,47 @@ namespace {
 
 struct Case {
   const char* name;
-  int cows;  // -1: idle; -2: the default scenario
+  int cows;  // -1: idle; -2: the default scenario; -3: a start standing 100 cows up from the book
   bool overlay;
+  bool book = false;  // KeepRanch: the ranch book kept
 };
 
 const Case Cases[] = {
     {"idle", -1, true},      {"idle-hidden", -1, false}, {"herd-10", 10, true},
     {"herd-100", 100, true}, {"herd-1000", 1000, true},  {"drive", -2, true},
+    {"herd-100-book", 100, true, true}, {"stand-up-100", -3, true, true},
 };
+
+// A driver whose plug-in plays from a game folder of its own, with KeepRanch when the case keeps
+// the book.
+sim::DriverOptions OptionsOf(const Case& c) {
+  sim::DriverOptions o;
+  if (c.book) {
+    o.pluginFolder = sim::FreshFolder("drover-frame-cost");
+    o.removePluginFolder = true;
+  }
+  return o;
+}
+
+// 100 cows and three hands herded with the book kept, saved, then the save loaded: the frames from
+// the load, and from the player's control, until the 100 stand again.
+int StandUp(sim::Driver& d) {
+  if (!bench::SetUpHerd(d, 100, 3)) return 1;
+  d.RunFrames(30);
+  d.SaveGame();
+  d.LoadSave();
+  uint64_t loaded = d.Frame(), control = 0;
+  bool stood = d.RunUntil(
+      [&] {
+        if (control == 0 && d.world().PlayerInControl()) control = d.Frame();
+        return bench::OverlayNumber(d, "Herd size: ") == 100 && d.Characters(sim::Role::Cow).size() == 100;
+      },
+      3000);
+  std::printf("case stand-up-100: %llu frames from the save's load to 100 cows standing again, %llu of them after the "
+              "player was in control\n",
+              static_cast<unsigned long long>(d.Frame() - loaded), static_cast<unsigned long long>(d.Frame() - control));
+  return stood && d.Violations().empty() ? 0 : 1;
+}
 
 // What the measured frames cost: frames, native calls and, when counted, allocations.
 void Report(const Case& c, int64_t frames, uint64_t calls, uint64_t allocations, bool counted,
@@ -72,7 +105,12 @@ int main(int argc, char** argv) {
   const bool counting = !RUNNING_ON_VALGRIND;
   if (c->cows == -2) return PlayDrive(*c, counting);
 
-  sim::Driver d;
+  sim::Driver d(OptionsOf(*c));
+  if (c->book && !d.WriteBesidePlugin("Drover.ini", "[Ranch]\nKeepRanch = yes\n")) return 1;
+  if (c->cows == -3) {
+    bench::LiftCharacterPool(d, 300);
+    return StandUp(d);
+  }
   std::string lifted;
   bool ready = false;
   if (c->cows < 0) {
