@@ -133,6 +133,32 @@ TEST_F(BookTest, ARestartOfTheGameBringsBackTheLatestSavesRanch) {
   EXPECT_NE(BackLines()[0].find(" is back: 4 cows, 0 cowboys"), std::string::npos) << BackLines()[0];
 }
 
+// The hook may leave the script running when the game loads a save: the loading screen and the
+// calendar gone back tell the loop, which stands the ranch up as a start would; a loading screen
+// with no load behind it (a fast travel) changes nothing.
+TEST_F(BookTest, ASaveLoadedWhileTheScriptRunsOnBringsTheRanchBackToo) {
+  Start();
+  d().Readings().restartsScriptOnLoad = false;
+  BuyCows(2);
+  d().SaveGame();
+  d().RunFor(1000);
+  BuyCows(1);
+  std::vector<uint32_t> before;
+  for (const sim::Character* cow : d().Characters(sim::Role::Cow)) before.push_back(cow->handle);
+  d().world().ShowLoadingScreen();  // a fast travel
+  d().RunFrames(200);
+  std::vector<uint32_t> after;
+  for (const sim::Character* cow : d().Characters(sim::Role::Cow)) after.push_back(cow->handle);
+  EXPECT_EQ(after, before);
+  int32_t saved = d().Saves().back().cash;
+  std::size_t ledgerAtLoad = d().Ledger().size();
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(2));
+  EXPECT_EQ(d().Cash(), saved);
+  EXPECT_EQ(TakenSince(ledgerAtLoad), 0);
+  EXPECT_EQ(folder_.LogLinesStartingWith("the game loaded a save while the script ran on").size(), 1u);
+}
+
 TEST_F(BookTest, TheLogSaysTheCalendarOfTheEntryThatCameBack) {
   Start();
   d().SetCalendarSeconds(42876000 + 8 * 3600 + 30 * 60);  // 12 May 1899, 14:30

@@ -34,6 +34,14 @@ static RanchBook Book;              // as the file holds it
 static RanchDigest LastDigest;      // the ranch at the newest entry, or as stood up
 static int32_t LastDriveEntryMs;    // game time of the last entry written while herding
 static bool WriteFailureLogged;     // one log line for books that could not be written
+static std::vector<Ped> LastRanchCharacters;  // cows and riders as the newest entry saw them
+
+// The characters of the ranch as the newest entry (or the standing up) left it: after a loading
+// screen, none of them left means the world was loaded from a save.
+static void RememberRanchCharacters() {
+  LastRanchCharacters = HerdList;
+  for (const Cowboy& c : CowboyList) LastRanchCharacters.push_back(c.Rider);
+}
 
 static RanchDigest DigestNow() {
   RanchDigest d;
@@ -216,11 +224,9 @@ static void StandUp(const BookEntry& e) {
   Log(line);
 }
 
-void StandRanchUpAgain() {
-  BookOpen = false;
-  WriteFailureLogged = false;
-  if (!KeepRanch) return;
-  WaitForPlayerInControl();
+// The calendar read, the book read, the future dropped, the ranch stood up as the newest entry
+// left has it; the player is in control.
+static void StandUpFromTheBook() {
   int64_t now = std::max<int32_t>(CalendarSeconds(), 0);
   bool found = false;
   Book = ReadBookFile(&found);
@@ -236,10 +242,46 @@ void StandRanchUpAgain() {
   BookOpen = true;
   LastDigest = DigestNow();
   LastDriveEntryMs = GameTimer();
+  RememberRanchCharacters();
+}
+
+void StandRanchUpAgain() {
+  BookOpen = false;
+  WriteFailureLogged = false;
+  if (!KeepRanch) return;
+  WaitForPlayerInControl();
+  StandUpFromTheBook();
+}
+
+// Whether the game loaded a save behind the loading screen just gone (the hook need not start the
+// script again): the calendar went back before the book's newest entry, or not one of the ranch's
+// characters is left. A loading screen with neither (a fast travel) changes nothing.
+static bool LoadedBehindTheScreen() {
+  if (!Book.entries.empty() && CalendarSeconds() < Book.entries.back().stampSeconds) return true;
+  if (LastRanchCharacters.empty()) return false;
+  for (Ped ped : LastRanchCharacters)
+    if (EntityExists(ped)) return false;
+  return true;
+}
+
+// A save loaded while the script ran on: what the mode still lists is gone from the world, and the
+// ranch is stood up from the book as at a start of the script.
+static void StandUpAfterALoad() {
+  BookOpen = false;
+  WaitForPlayerInControl();
+  if (!LoadedBehindTheScreen()) {
+    BookOpen = true;
+    return;
+  }
+  Log("the game loaded a save while the script ran on: the ranch is stood up again from the book");
+  HandBackHerd();
+  HandBackCowboys();
+  StandUpFromTheBook();
 }
 
 void KeepRanchBook(int32_t now) {
   if (!BookOpen) return;
+  if (LoadingScreenActive()) return StandUpAfterALoad();
   RanchDigest digest = DigestNow();
   const char* reason = WhatChanged(LastDigest, digest);
   if (reason == nullptr) {
@@ -250,8 +292,10 @@ void KeepRanchBook(int32_t now) {
   LastDigest = digest;
   AddEntry(Book, EntryNow(reason, now));
   WriteBookFile();
+  RememberRanchCharacters();
 }
 
 void KeepRanchBookBeforeAWait() {
-  if (BookOpen) KeepRanchBook(GameTimer());
+  if (!BookOpen || LoadingScreenActive()) return;  // the loop's own step sees to a load
+  KeepRanchBook(GameTimer());
 }

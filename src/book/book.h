@@ -25,7 +25,10 @@ void StandRanchUpAgain();
 // changed (a purchase, a sale, a hire, a dismissal, a desertion, a cow or cowboy lost, a switch,
 // the standing, the pace), and while herding at most every BookDrivePeriodMs, the ranch as it
 // stands becomes the book's newest entry, the file replaced whole. A pass where nothing changed
-// compares a few numbers and calls nothing.
+// asks the game only whether a loading screen is up and compares a few numbers. A loading screen
+// after which the calendar went back, or the ranch's characters are all gone, is a save the game
+// loaded while the script ran on (the hook need not start it again): the ranch is stood up from
+// the book as at a start.
 void KeepRanchBook(int32_t now);
 // The same before a wait inside a pass (SetPassWaitListener): a save the game makes while the
 // pass waits finds the book as the pass has left the ranch so far.

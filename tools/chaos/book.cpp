@@ -58,16 +58,10 @@ void LoadsTheLatestSave(Play& p) {
   bool restarts = p.d.Readings().restartsScriptOnLoad;
   p.d.LoadSave();
   ++p.gameLoads;
-  p.Did("loads the latest save", restarts ? "the script starts again" : "the script runs on");
-  if (!restarts) {
-    // The mode never hears of it: its characters are gone and it records the herd it has left.
-    int64_t now = p.d.world().calendarSeconds;
-    while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > now) p.ranchHistory.pop_back();
-    return;
-  }
+  p.Did("loads the latest save", restarts ? "the script starts again" : "the script runs on and sees the loading screen");
   p.restartedAtFrame = 0;  // the world took every character the earlier start held
   StartedAfresh(p);
-  AwaitStandUp(p, "a save load");
+  AwaitStandUp(p, restarts ? "a save load" : "a save load with the script running on");
 }
 
 void QuitsAndStartsTheGame(Play& p) {
