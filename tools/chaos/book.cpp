@@ -18,8 +18,13 @@ namespace chaos {
 namespace {
 
 // Frames a start has, once the player is in control, to stand the ranch up: the ground under the
-// herd (at most a second), the models, the cowboys' horses.
+// herd (at most a second) and a little, and the models' loads one after another (the cows', then
+// each cowboy's horse and rider).
 constexpr uint64_t StandUpFrames = 90;
+constexpr uint64_t ModelLoadsInAStandUp = 1 + 2 * 3;
+// The book's rows come this many times less often than the world's faults: saves and loads are
+// rarer than a character's death.
+constexpr uint32_t BookRarity = 4;
 
 Play::RanchMoment RanchNow(const Play& p) {
   Play::RanchMoment m;
@@ -132,7 +137,8 @@ void NoteTheMoment(Play& p) {
   s.readCalendar = p.d.world().calendarSeconds;
   while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
   s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
-  s.checkFrame = p.d.Frame() + StandUpFrames;
+  s.checkFrame = p.d.Frame() + StandUpFrames +
+                 ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
 }
 
 void CheckStandUp(Play& p, std::vector<std::string>& out) {
@@ -176,7 +182,7 @@ void AwaitStandUp(Play& p, const std::string& what) {
 }
 
 void BookTurn(Play& p, uint32_t oneIn) {
-  if (!p.Quiet() && p.dice.OneIn(oneIn)) ActOne(p, BookRows());
+  if (!p.Quiet() && p.dice.OneIn(oneIn * BookRarity)) ActOne(p, BookRows());
 }
 
 void CheckRanchBook(Play& p, std::vector<std::string>& out) {
