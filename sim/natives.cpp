@@ -187,6 +187,7 @@ void CreateCharacter(NativeCall& c) {
   }
   bool faultApplies = c.world.failCreateModel == 0 || c.world.failCreateModel == model;
   if (c.world.PoolInUse() >= c.world.poolSize || (faultApplies && c.world.failCreateCharacter.Fire())) {
+    ++c.world.creationsRefused;
     c.ReturnU32(0);
     return;
   }

@@ -351,6 +351,7 @@ struct SIM_API World {
   // The character pool the whole game shares: at most this many characters besides the player,
   // the world's own included; CreateCharacter answers 0 while it is full.
   int poolSize = 110;
+  uint64_t creationsRefused = 0;  // CreateCharacter answers of 0: the pool full, or a fault
   // The game's population management of characters handed back: a dead one is removed this long
   // after its death or release, whichever came later; a living one once it is this far from the
   // player (in the plane).

@@ -22,7 +22,7 @@ const char DamagedBookFileName[] = "Drover.ranch.bad";
 // switches and standing, no native call.
 struct RanchDigest {
   std::size_t cows = 0, strays = 0, cowboys = 0;
-  uint64_t cowHandles = 0, cowboyFacts = 0;
+  uint64_t cowHandles = 0, cowboyRiders = 0;
   bool herding = false, raids = false, cowboysOn = false, overlay = false;
   int32_t reputation = 0, herdingSkill = 0;
   float pace = 0.0f;
@@ -50,8 +50,9 @@ static RanchDigest DigestNow() {
   for (Ped cow : HerdList) d.cowHandles += cow;
   for (Ped cow : StrayList) d.cowHandles += static_cast<uint64_t>(cow) << 32;
   d.cowboys = CowboyList.size();
-  for (const Cowboy& c : CowboyList)
-    d.cowboyFacts += (static_cast<uint64_t>(c.Rider) << 8) + static_cast<uint64_t>(c.Skill) * 2 + (c.Working ? 1 : 0);
+  // Whether a cowboy is at work changes with every herding pass; it is written with the next
+  // change that matters, not for itself.
+  for (const Cowboy& c : CowboyList) d.cowboyRiders += c.Rider;
   d.herding = HerdingActive;
   d.raids = RustlersEnabled;
   d.cowboysOn = CowboysEnabled;
@@ -69,7 +70,7 @@ static const char* WhatChanged(const RanchDigest& a, const RanchDigest& b) {
   if (b.cowboys > a.cowboys) return "hire";
   if (b.cowboys < a.cowboys) return "cowboy-gone";
   if (b.cowHandles != a.cowHandles || b.strays != a.strays) return "herd";
-  if (b.cowboyFacts != a.cowboyFacts) return "cowboys";
+  if (b.cowboyRiders != a.cowboyRiders) return "cowboys";
   if (b.herding != a.herding || b.raids != a.raids || b.cowboysOn != a.cowboysOn || b.overlay != a.overlay)
     return "switch";
   if (b.reputation != a.reputation || b.herdingSkill != a.herdingSkill) return "standing";

@@ -26,9 +26,21 @@ constexpr uint64_t ModelLoadsInAStandUp = 1 + 2 * 3;
 // rarer than a character's death.
 constexpr uint32_t BookRarity = 4;
 
+// How long a character gone from the world may still be listed by the mode: its passes prune
+// every frame, but a pass waiting on models (seven loads, each up to the longest delay) does not.
+constexpr int64_t GoneStillListedMs = 30000;
+
 Play::RanchMoment RanchNow(const Play& p) {
   Play::RanchMoment m;
-  m.calendar = p.d.world().calendarSeconds;
+  const sim::World& w = p.d.world();
+  m.calendar = w.calendarSeconds;
+  for (const auto& [handle, atMs] : w.recentlyGone) {
+    const sim::Character* c = w.Find(handle);
+    if (c == nullptr || !p.OfThisLoad(*c) || !c->ownedByScript || p.d.GameTime() - atMs > GoneStillListedMs) continue;
+    sim::Role role = w.RoleOf(*c);
+    m.goneCows += role == sim::Role::Cow;
+    m.goneRiders += role == sim::Role::Cowboy;
+  }
   for (const sim::Character* c : p.d.OwnedCharacters()) {
     if (!p.OfThisLoad(*c)) continue;
     sim::Role role = p.d.world().RoleOf(*c);
@@ -45,7 +57,7 @@ Play::RanchMoment RanchNow(const Play& p) {
 
 bool SameRanch(const Play::RanchMoment& a, const Play::RanchMoment& b) {
   return a.livingCows == b.livingCows && a.listedCows == b.listedCows && a.livingRiders == b.livingRiders &&
-         a.listedRiders == b.listedRiders;
+         a.listedRiders == b.listedRiders && a.goneCows == b.goneCows && a.goneRiders == b.goneRiders;
 }
 
 void PlayerSaves(Play& p) {
@@ -145,18 +157,22 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
   Play::StandUp& s = p.standUp;
   const sim::World& w = p.d.world();
   Play::RanchMoment now = RanchNow(p);
-  int failed = s.creationFailuresPending - std::max(w.failCreateCharacter.count, 0);
+  // Each creation the game refused (its pool full, or a fault) is a cow, or a cowboy, missing.
+  int refused = static_cast<int>(w.creationsRefused - s.refusedAtStart);
+  const Play::RanchMoment& e = s.expected;
   char text[320];
-  if (now.listedCows > s.expected.listedCows || now.listedCows + failed < s.expected.livingCows) {
+  if (now.listedCows > e.listedCows + e.goneCows || now.listedCows + refused < e.livingCows) {
     std::snprintf(text, sizeof text,
-                  "after %s, %d cows stand; the ranch at the save's moment had %d living of %d in the herd",
-                  s.what.c_str(), now.listedCows, s.expected.livingCows, s.expected.listedCows);
+                  "after %s, %d cows stand; the ranch at the save's moment had %d living of %d in the herd "
+                  "(%d gone lately), %d creations refused",
+                  s.what.c_str(), now.listedCows, e.livingCows, e.listedCows, e.goneCows, refused);
     out.push_back(text);
   }
-  if (now.listedRiders > s.expected.listedRiders || now.listedRiders + failed < s.expected.livingRiders) {
+  if (now.listedRiders > e.listedRiders + e.goneRiders || now.listedRiders + refused < e.livingRiders) {
     std::snprintf(text, sizeof text,
-                  "after %s, %d cowboys ride; the ranch at the save's moment had %d living of %d hired",
-                  s.what.c_str(), now.listedRiders, s.expected.livingRiders, s.expected.listedRiders);
+                  "after %s, %d cowboys ride; the ranch at the save's moment had %d living of %d hired "
+                  "(%d gone lately), %d creations refused",
+                  s.what.c_str(), now.listedRiders, e.livingRiders, e.listedRiders, e.goneRiders, refused);
     out.push_back(text);
   }
   for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i)
@@ -178,7 +194,7 @@ void AwaitStandUp(Play& p, const std::string& what) {
   s.awaited = true;
   s.what = what;
   s.ledgerAt = p.d.Ledger().size();
-  s.creationFailuresPending = std::max(p.d.world().failCreateCharacter.count, 0);
+  s.refusedAtStart = p.d.world().creationsRefused;
 }
 
 void BookTurn(Play& p, uint32_t oneIn) {

@@ -70,6 +70,9 @@ struct Play {
   struct RanchMoment {
     int64_t calendar = 0;
     int livingCows = 0, listedCows = 0, livingRiders = 0, listedRiders = 0;  // of this load, the mode's
+    // Gone from the world lately: the mode may list them still, until a pass of its own prunes them
+    // (a pass waiting on a model does not).
+    int goneCows = 0, goneRiders = 0;
   };
   struct StandUp {
     bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
@@ -77,7 +80,7 @@ struct Play {
     int64_t readCalendar = -1;      // the calendar in the first frame the player was in control again
     uint64_t checkFrame = 0;        // the frame the ranch must stand by
     std::size_t ledgerAt = 0;       // nothing may be taken from here on until then
-    int creationFailuresPending = 0;  // the "fail creations" fault still to fire at the start
+    uint64_t refusedAtStart = 0;    // the game's refusals to create a character, before the start
     bool afterPowerCut = false;     // the log must not find the book damaged
     RanchMoment expected;
   };
