@@ -233,8 +233,13 @@ static void StandUpFromTheBook() {
   Book = ReadBookFile(&found);
   bool hadEntries = !Book.entries.empty();
   if (DropEntriesAfter(Book, now)) WriteBookFile();
-  if (!Book.entries.empty())
+  if (!Book.entries.empty()) {
     StandUp(Book.entries.back());
+    // What stands is the book's newest entry from here on, a cow the game would not create left
+    // out: a later load finds the ranch as it stood, not as it was meant to.
+    AddEntry(Book, EntryNow("stood-up", GameTimer()));
+    WriteBookFile();
+  }
   else if (hadEntries)
     Log("the ranch book holds nothing as old as " + CalendarText(now) +
         " (a new game, or an older save): the ranch starts afresh");

@@ -153,6 +153,32 @@ void NoteTheMoment(Play& p) {
                  ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
 }
 
+// For a failure: the calendar read, the history's latest moments and the book's entries.
+std::string Story(const Play& p, const Play::StandUp& s) {
+  std::string text = "the calendar read " + std::to_string(s.readCalendar) + "; the play's ranch:";
+  std::size_t from = p.ranchHistory.size() > 4 ? p.ranchHistory.size() - 4 : 0;
+  for (std::size_t i = from; i < p.ranchHistory.size(); ++i)
+    text += " " + std::to_string(p.ranchHistory[i].calendar) + "=" + std::to_string(p.ranchHistory[i].listedCows);
+  text += "; the book:";
+  std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
+  if (book == nullptr) return text + " none";
+  char line[256];
+  int cows = -1;
+  std::string stamp;
+  while (std::fgets(line, sizeof line, book) != nullptr) {
+    if (std::strncmp(line, "entry ", 6) == 0) {
+      stamp = std::string(line + 6, std::strcspn(line + 6, " "));
+      cows = 0;
+    } else if (std::strncmp(line, "cow ", 4) == 0) {
+      ++cows;
+    } else if (std::strncmp(line, "end", 3) == 0) {
+      text += " " + stamp + "=" + std::to_string(cows);
+    }
+  }
+  std::fclose(book);
+  return text;
+}
+
 void CheckStandUp(Play& p, std::vector<std::string>& out) {
   Play::StandUp& s = p.standUp;
   const sim::World& w = p.d.world();
@@ -179,6 +205,7 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
     if (p.d.Ledger()[i].kind == "take")
       out.push_back("after " + s.what + ", " + scenarios::Money(-p.d.Ledger()[i].delta) +
                     " was taken while the ranch stood up again");
+  if (!out.empty()) out.back() += "\n  " + Story(p, s);
   if (s.afterPowerCut && LogSays(p, "Drover.ranch is damaged"))
     out.push_back("after a power cut in a write, the next start found the book damaged");
   s = Play::StandUp();
