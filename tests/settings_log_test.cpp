@@ -177,7 +177,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
                         }));
   EXPECT_EQ(game.LogLines().at(1),
             "settings in force: ToggleOverlay=U, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false");
+            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false, KeepRanch=false");
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (J): INACTIVE");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): DISABLED");
 }
