@@ -148,6 +148,7 @@ void SummariseLedger(const sim::Driver& d, Summary& s) {
       case MoneyChange::Wages: ++s.wagePasses; s.spentOnWages -= e.delta; break;
       case MoneyChange::PerHead: ++s.cowsSold; s.earnedPerHead += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
       case MoneyChange::Market: s.earnedFromMarket += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
+      case MoneyChange::SaveLoad: s.fromSaveLoads += e.delta; break;
       case MoneyChange::Other: s.otherChanges += e.delta; break;
     }
   }
@@ -235,6 +236,8 @@ std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger)
     MoneyChange k = MoneyChange::Other;
     if (!started && e.kind == "set") {
       k = MoneyChange::Start;
+    } else if (e.kind == "load") {
+      k = MoneyChange::SaveLoad;
     } else if (e.kind == "take") {
       k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -HirePriceCents ? MoneyChange::Hire : MoneyChange::Wages;
     } else if (e.kind == "give" && e.code == PerHeadCode) {

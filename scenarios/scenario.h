@@ -36,6 +36,7 @@ struct Summary {
   // What the sale's payments asked for beyond what they moved: all of it when the game ignores
   // their codes (GameReadings::oddPaymentCodeMoves false), else nothing.
   int32_t saleAskedNotMoved = 0;
+  int32_t fromSaveLoads = 0;                        // the money a save brought back when the game loaded it
   int32_t otherChanges = 0;                         // ledger changes that fit none of the above
   int wagePasses = 0, raids = 0, cowboysGone = 0;
   std::vector<CowboySeen> cowboysHired;
@@ -136,8 +137,9 @@ std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d);
 
 // What each change of the ledger was for, in ledger order: the cash set before anything else is
 // the start, a take of the cow price a cow, of the hire price a hire, any other take a wage pass
-// (wages are cents a cowboy), and the sale's two kinds of payment by their codes.
-enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, Other };
+// (wages are cents a cowboy), the sale's two kinds of payment by their codes, and the money as a
+// save had it when the game loaded one.
+enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, SaveLoad, Other };
 std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger);
 
 // From where the herd stands, rides behind it, switches herding on (K), drives it to the nearest

@@ -321,6 +321,7 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
               scenarios::Money(s.startCash).c_str(), scenarios::Money(s.spentOnCows).c_str(),
               scenarios::Money(s.spentOnHires).c_str(), scenarios::Money(s.spentOnWages).c_str(),
               scenarios::Money(s.EarnedAtSale()).c_str());
+  if (s.fromSaveLoads != 0) std::printf(" + %s from save loads", scenarios::Money(s.fromSaveLoads).c_str());
   if (s.otherChanges != 0) std::printf(" + %s other", scenarios::Money(s.otherChanges).c_str());
   std::printf(" = %s at the end\n", scenarios::Money(s.endCash).c_str());
   std::printf("  reputation       %s\n", s.reputation.empty() ? "not shown" : s.reputation.c_str());
