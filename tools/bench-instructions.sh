@@ -138,7 +138,7 @@ awk -v dir="$work" '
     row("idle, overlay on", "idle")
     row("idle, overlay hidden", "idle-hidden")
     row("100 cows, 3 cowboys", "herd-100")
-    row("100 cows, ranch book on", "herd-100-book")
+    row("100 cows, book kept", "herd-100-book")
     row("1,000 cows, 3 cowboys", "herd-1000")
     row("default drive (whole)", "drive")
     print ""
@@ -147,7 +147,7 @@ awk -v dir="$work" '
       perFrame["1,000 cows, 3 cowboys", "natives"] / perFrame["100 cows, 3 cowboys", "natives"],
       perFrame["1,000 cows, 3 cowboys", "rest"] / perFrame["100 cows, 3 cowboys", "rest"]
     printf "100 cows with the ranch book on against off: plug-in %.2f times the instructions a frame\n",
-      perFrame["100 cows, ranch book on", "own"] / perFrame["100 cows, 3 cowboys", "own"]
+      perFrame["100 cows, book kept", "own"] / perFrame["100 cows, 3 cowboys", "own"]
   }
 '
 "$bin/drover-frame-cost" stand-up-100 | grep '^case' || true
