@@ -118,6 +118,17 @@ class SIM_API Driver {
   void ReleaseControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), false}); }
   bool UsingPad() const { return !world().usingKeyboard; }
 
+  // Menus and typing (see World::pauseMenuOpen): the player opens or closes the pause menu, or the
+  // game opens its on-screen keyboard. TypeText presses and lets go each letter, digit or space at
+  // the next frame, as key events: the keyboard handlers get them whether or not the keyboard is up.
+  void SetPauseMenuOpen(bool open) { world().pauseMenuOpen = open; }
+  void OpenOnscreenKeyboard() { world().onscreenKeyboard = World::OnscreenKeyboardTyping; }
+  void CloseOnscreenKeyboard(bool finished) {
+    world().onscreenKeyboard = finished ? World::OnscreenKeyboardFinished : World::OnscreenKeyboardCancelled;
+  }
+  void TypeText(const std::string& text);
+  bool PlayerPlaying() const { return world().PlayerPlaying(); }
+
   // The player.
   uint32_t Player() const { return world().playerHandle; }
   void SetPlayerPosition(float x, float y);  // on the ground
