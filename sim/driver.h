@@ -12,6 +12,7 @@
 //                                    // sees it completed during its next run
 //   d.TapKey('U'); d.RunFrames(1);   // keys reach the plug-in's keyboard callback, host side
 //   d.HoldControl("INPUT_FRONTEND_RB"); d.RunFrames(1);  // the pad, sampled at the next frame
+//   d.SetPauseMenuOpen(true); d.OpenOnscreenKeyboard(); d.TypeText("Coco");  // menus and typing
 //   d.StatusLine(); d.Cash(); d.Characters(sim::Role::Cow); d.Texts(); d.Notifications();
 //   d.Violations();                  // contract violations; a correct run has none
 //   d.Unload();                      // detach entry, then the library is unloaded
