@@ -485,7 +485,7 @@ int main(int argc, char** argv) {
       if (now - lastProgress > std::chrono::milliseconds(500)) {
         lastProgress = now;
         std::fprintf(stderr, "\r  ... %s of game time, herd %s, money %s   ", GameClock(dr.GameTime()).c_str(),
-                     scenarios::HudValue(dr, "Herd size: ").c_str(), scenarios::Money(dr.Cash()).c_str());
+                     scenarios::HudValue(dr, "Herd size").c_str(), scenarios::Money(dr.Cash()).c_str());
         progressShown = true;
       }
     }
