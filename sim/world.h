@@ -252,7 +252,10 @@ struct SIM_API World {
   uint32_t playerAimTarget = 0;  // 0: aiming at nothing
   int32_t playerIndex = 0;
 
-  std::map<uint32_t, Blip> blips;
+  std::map<uint32_t, Blip> blips;  // every blip made, removed ones too, until ForgetGone
+  // Moves on whenever a native adds, removes or changes a blip: what the blips show is the same
+  // while it stands still (a blip on a character follows it without a change here).
+  uint64_t blipsVersion = 0;
   std::map<uint32_t, PromptState> prompts;
   std::map<uint32_t, ModelState> models;
   std::map<uint32_t, std::string> names;  // hash -> name, for every name hashed
