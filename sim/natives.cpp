@@ -236,10 +236,11 @@ void SetBlipLabel(NativeCall& c) {
   ++c.world.blipsVersion;
 }
 
-// The game looks the text up as a text-label key; the mode's texts are none.
+// The game looks the text up as a text-label key, and a plain name is none: the blip stays
+// unnamed. The mode names its blips with SetBlipLabel.
 void SetBlipName(NativeCall& c) {
-  const char* t = Text(c, 1);
-  if (Blip* b = BlipArg(c, 0)) b->name = t == nullptr || c.world.readings.blipNameReadsLabels ? "" : t;
+  Text(c, 1);
+  if (Blip* b = BlipArg(c, 0)) b->name.clear();
   ++c.world.blipsVersion;
 }
 

@@ -191,9 +191,6 @@ struct GameReadings {
   // A plain string at the notification record's title or body is read as a text-label key, and
   // shows as a missing label; false: it shows as written. A game string shows its text either way.
   bool notificationReadsLabels = true;
-  // SetBlipName reads its text as a text-label key, and "cow" is none: the blip stays unnamed;
-  // false: the text is the name.
-  bool blipNameReadsLabels = true;
   // The ground query fails farther than GroundLoadedReach from the player, unless the ground near
   // the point was asked for with RequestCollisionAtCoord GroundLoadFrames frames before or more;
   // false: it always answers.
