@@ -21,7 +21,6 @@ struct Cowboy {
 
 constexpr size_t MaxCowboys = 3;
 constexpr int32_t CowboyHireCents = 2500;
-constexpr int32_t WagePeriodMs = 300000;  // wages fall due every 5 minutes of game time
 constexpr float DismissReachOnFoot = 10.0f;   // metres
 constexpr float DismissReachMounted = 50.0f;  // metres
 
