@@ -13,13 +13,14 @@ const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
       {"cattle-drive", "buy a dozen head, hire two hands, drive them 1.7 km at a run and sell", 20 * 60000, 7,
        PlayCattleDrive},
-      {"rustler-raid", "raids on: drive eight head at a walk past the fifteen-minute raid roll and sell", 40 * 60000,
+      {"rustler-raid", "raids on: drive eight head at a walk past the fifteen-minute raid roll, wait for a raid and sell",
+       8 * 60 * 60000,
        8, PlayRustlerRaid},
-      {"cowboys-strays", "three hands beside a herd of twelve bring two strays set 30 m out back within a minute",
+      {"cowboys-strays", "three hands beside a herd of twelve bring two strays set 30 m out back within three minutes",
        5 * 60000, 3, PlayCowboysStrays},
       {"herd-drive", "a dozen head walked 300 m by a rider held 15 m behind them, no hands", 12 * 60000, 9,
        PlayHerdDrive},
-      {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's Left + LS", 20 * 60000,
+      {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's combination", 20 * 60000,
        7, PlayCattleDrivePad},
   };
   return all;

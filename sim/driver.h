@@ -33,7 +33,7 @@
 //   - a failed ground query writes 0.0 as the height;
 //   - where the game's answer is unknown, the harsher of two (GameReadings, set with Readings()):
 //     a completed prompt stays completed until its modes are restarted, plain strings in a
-//     notification or a blip's name are read as text-label keys, the ground far from the player
+//     notification are read as text-label keys, the ground far from the player
 //     is found only once asked for, and odd payment codes still move the money.
 // world() and host() give full access for anything not covered here. GoogleTest suites derive
 // from SimTest (tests/sim_fixture.h), which fails every test that leaves a violation behind.

@@ -206,6 +206,7 @@ void PutOnMount(NativeCall& c) {
 void SetBlipSprite(NativeCall& c) {
   ExpectInt(c, 2, 1);
   if (Blip* b = BlipArg(c, 0)) b->sprite = c.U32(1);
+  ++c.world.blipsVersion;
 }
 
 void AddBlipForEntity(NativeCall& c) {
@@ -215,6 +216,7 @@ void AddBlipForEntity(NativeCall& c) {
   b.entity = c.U32(1);
   if (const Character* ch = c.world.Find(b.entity)) b.pos = c.world.PositionOf(*ch);
   c.world.blips[b.handle] = b;
+  ++c.world.blipsVersion;
   c.ReturnU32(b.handle);
 }
 
@@ -224,18 +226,22 @@ void AddBlipAtCoords(NativeCall& c) {
   b.style = c.U32(0);
   b.pos = Pos{c.F32(1), c.F32(2), c.F32(3)};
   c.world.blips[b.handle] = b;
+  ++c.world.blipsVersion;
   c.ReturnU32(b.handle);
 }
 
 void SetBlipLabel(NativeCall& c) {
   const char* t = Text(c, 1);
   if (Blip* b = BlipArg(c, 0)) b->label = t ? t : "";
+  ++c.world.blipsVersion;
 }
 
-// The game looks the text up as a text-label key; the mode's texts are none.
+// The game looks the text up as a text-label key, and a plain name is none: the blip stays
+// unnamed. The mode names its blips with SetBlipLabel.
 void SetBlipName(NativeCall& c) {
-  const char* t = Text(c, 1);
-  if (Blip* b = BlipArg(c, 0)) b->name = t == nullptr || c.world.readings.blipNameReadsLabels ? "" : t;
+  Text(c, 1);
+  if (Blip* b = BlipArg(c, 0)) b->name.clear();
+  ++c.world.blipsVersion;
 }
 
 void Native4426(NativeCall& c) {
@@ -250,6 +256,7 @@ void RemoveBlip(NativeCall& c) {
   if (p == nullptr) return Fail(c, "null handle pointer");
   auto it = c.world.blips.find(*p);
   if (it != c.world.blips.end()) it->second.exists = false;
+  ++c.world.blipsVersion;
   *p = 0;
 }
 

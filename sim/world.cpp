@@ -251,8 +251,6 @@ const std::vector<ReadingInfo>& ReadingTable() {
        "a completed prompt answers true until the script restarts its modes, or only once"},
       {"notification", &GameReadings::notificationReadsLabels, "labels", "as-written",
        "plain strings in the notification record are read as text-label keys, or shown as written"},
-      {"blip-name", &GameReadings::blipNameReadsLabels, "labels", "as-written",
-       "SetBlipName reads its text as a text-label key, or as the name"},
       {"ground", &GameReadings::groundNeedsRequest, "needs-request", "always",
        "the ground query fails beyond 100 m of the player unless asked for, or always answers"},
       {"payment-code", &GameReadings::oddPaymentCodeMoves, "moves", "ignored",

@@ -191,9 +191,6 @@ struct GameReadings {
   // A plain string at the notification record's title or body is read as a text-label key, and
   // shows as a missing label; false: it shows as written. A game string shows its text either way.
   bool notificationReadsLabels = true;
-  // SetBlipName reads its text as a text-label key, and "cow" is none: the blip stays unnamed;
-  // false: the text is the name.
-  bool blipNameReadsLabels = true;
   // The ground query fails farther than GroundLoadedReach from the player, unless the ground near
   // the point was asked for with RequestCollisionAtCoord GroundLoadFrames frames before or more;
   // false: it always answers.
@@ -252,7 +249,10 @@ struct SIM_API World {
   uint32_t playerAimTarget = 0;  // 0: aiming at nothing
   int32_t playerIndex = 0;
 
-  std::map<uint32_t, Blip> blips;
+  std::map<uint32_t, Blip> blips;  // every blip made, removed ones too, until ForgetGone
+  // Moves on whenever a native adds, removes or changes a blip: what the blips show is the same
+  // while it stands still (a blip on a character follows it without a change here).
+  uint64_t blipsVersion = 0;
   std::map<uint32_t, PromptState> prompts;
   std::map<uint32_t, ModelState> models;
   std::map<uint32_t, std::string> names;  // hash -> name, for every name hashed

@@ -151,14 +151,14 @@ TEST_F(GameAnswersTest, OneHoldActsOnceUnderEitherReadingOfACompletedPrompt) {
   }
 }
 
-// The overlay's notification and the cow's blip carry their texts as the game shows them, whether
-// it reads a plain string as a text-label key or as written.
+// The overlay's notification carries its texts as the game shows them, whether it reads a plain
+// string as a text-label key or as written; the cow's blip is named with the native that takes
+// literal text, never with the one that reads a text-label key.
 TEST_F(GameAnswersTest, NotificationAndCowBlipShowTheirTextsUnderEitherReadingOfPlainStrings) {
   for (bool labels : {true, false}) {
     SCOPED_TRACE(labels ? "plain strings read as labels" : "plain strings read as written");
     Restart();
     d().Readings().notificationReadsLabels = labels;
-    d().Readings().blipNameReadsLabels = labels;
     StartAtCamp();
     d().SetCash(10000);
     d().SetCallLog(true);

@@ -89,7 +89,7 @@ TEST_F(CattleDrive, EveryCowBoughtReachesTheSaleCampAndIsSold) {
     EXPECT_FALSE(c.exists) << "cow " << c.handle << " was sold and taken away";
     EXPECT_LT(Distance(c.pos, SaleCampA), 40.0f) << "cow " << c.handle << " was last seen away from the sale camp";
   }
-  EXPECT_EQ(scenarios::HudValue(driver(), "Herd size: "), "0");
+  EXPECT_EQ(scenarios::HudValue(driver(), "Herd size"), "0");
 }
 
 TEST_F(CattleDrive, MoneyBalancesToTheCentFromTheLedger) {

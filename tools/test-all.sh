@@ -87,6 +87,10 @@ step "package: a cold start of the zip in a fresh Wine prefix" \
   bash tools/cold-start.sh "dist/Drover-$version.zip" build/windows/bin "$version"
 step "play: tools/play.sh builds and plays the default drive without the test libraries" \
   bash -c 'bash tools/play.sh >/dev/null'
+step "play: tools/play.sh run from another folder takes its paths from there" \
+  bash -c 'root=$PWD; dir=$(mktemp -d); trap "rm -rf \"$dir\"" EXIT; cp package/Drover.ini "$dir/good.ini";
+           cd "$dir" && bash "$root/tools/play.sh" --ini good.ini --replay mine.html --idle --minutes 0.1 >/dev/null &&
+           test -s mine.html && test ! -e "$root/mine.html"'
 
 trap - ERR
 echo "test-all: every test passed in $((SECONDS - started)) s"

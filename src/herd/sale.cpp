@@ -8,7 +8,6 @@
 #include "ranch/state.h"
 #include "ui/ui.h"
 
-constexpr int32_t CowSoldCode = 4000;  // GiveCash code for each cow sold
 
 int SellCows() {
   int sold = 0;

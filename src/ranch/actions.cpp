@@ -7,8 +7,6 @@
 #include "log/field_notes.h"
 #include "ranch/ranch.h"
 
-constexpr int32_t CowPriceCents = 2000;
-constexpr int32_t SalePayoutCode = 3000;   // GiveCash code of the market payment
 constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
 constexpr float CowSpawnOffset = 2.0f;     // a bought cow appears this far along +x and +y of the camp
 constexpr int32_t GoodReputation = 20;     // above: buyers pay 10% more

@@ -9,11 +9,6 @@
 #include "rustlers/rustlers.h"
 #include "ui/ui.h"
 
-constexpr int32_t UpkeepPeriodMs = 5000;        // cowboy availability and wages
-constexpr int32_t HerdUpdatePeriodMs = 1000;    // herd and cowboy behaviour
-constexpr int32_t RaidRollPeriodMs = 900000;    // one raid roll per 15 minutes
-constexpr int32_t RaidChancePercent = 30;
-
 struct CampBlip {
   const char* label;
   const Vec3* position;

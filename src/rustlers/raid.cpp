@@ -14,7 +14,6 @@
 
 std::vector<Rustler> RustlerList;
 
-constexpr int RustlersPerRaid = 5;
 constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
 constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
 constexpr int32_t RustlerAmmo = 50;
