@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/natives.h"
+#include "host/waits.h"
 
 // Whole load: where this room's notes go, set by the entry point.
 static HostNoteSink HostNotes = nullptr;
@@ -27,7 +28,7 @@ void WaitForModel(Hash model) {
         said = true;
       }
     }
-    scriptWait(0);
+    WaitFrameInPass();
   }
 }
 

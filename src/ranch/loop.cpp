@@ -3,6 +3,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
@@ -57,6 +58,7 @@ void StartRanchAfresh() {
   ResetRanchState();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
+  SetWaitFrameKeeper(KeepHeldTexts);  // a pass that waits keeps the overlay and status line on screen
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
@@ -110,6 +112,6 @@ void RanchLoop() {
       HandleHotkeys(p);
     }
     DrawStatusMessage();                       // 8. the status line
-    scriptWait(0);                             // 9. the game runs its frame
+    EndPass();                                 // 9. the game runs its frame
   }
 }

@@ -24,6 +24,10 @@ constexpr float RustlerFightReach = 250.0f;
 constexpr int64_t UpkeepGraceMs = 5100;
 // Frames a script started again has to hand back what the earlier start held, a second at 30.
 constexpr uint64_t RestartLookFrames = 30;
+// A pass that made a character may still wait before it ends and draws the overlay that counts
+// him: a purchase's 500 ms pause (a hire after a bought cow), fifteen frames at 30, and the frame
+// that ends the pass; model waits come on top, counted from the end of the latest.
+constexpr uint64_t InFlightFrames = 17;
 
 struct Point {
   float x, y, z;
@@ -65,8 +69,14 @@ std::vector<std::string> Checks::After() {
   Balance(out);
   Roster(out);
   sim::World& w = play_.d.world();
-  for (const auto& [hash, model] : w.models)
-    if (model.loading) lastModelWaitMs_ = play_.d.GameTime();
+  for (const auto& [hash, model] : w.models) {
+    if (!model.loading) continue;
+    lastModelWaitMs_ = play_.d.GameTime();
+    lastModelWaitFrame_ = play_.d.Frame();
+  }
+  for (uint32_t h : w.createdLog) madeAtFrame_[h] = play_.d.Frame();
+  for (auto it = madeAtFrame_.begin(); it != madeAtFrame_.end();)
+    it = InFlight(it->second) ? std::next(it) : madeAtFrame_.erase(it);
   // A rustler rides in from at most 200 m: he is in the fight from the frame he is made, so one
   // made and gone between two looks still has his upkeep's time to let his horse go.
   for (uint32_t h : w.createdLog) {
@@ -148,9 +158,16 @@ void Checks::Roster(std::vector<std::string>& out) {
   raidShown_ = raidShown;
 }
 
+// Whether a character made in that frame may be one a pass still waits with, not yet counted by
+// the overlay: the overlay stays on screen as it was while a pass waits.
+bool Checks::InFlight(uint64_t madeAtFrame) const {
+  return play_.d.Frame() - std::max(madeAtFrame, lastModelWaitFrame_) <= InFlightFrames;
+}
+
 // Whatever this load of the plug-in still owns (created, neither deleted nor handed back) must be
 // its herd, its cowboys' riders and horses, or rustlers still in the fight, as the overlay counts
-// them at the end of a pass. Looked at once a second, in frames whose pass drew the overlay.
+// them at the end of a pass, or made so lately that the pass making them may still be waiting.
+// Looked at once a second, in frames that show the overlay.
 void Checks::Owned(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size: ").empty()) return;
@@ -161,6 +178,9 @@ void Checks::Owned(std::vector<std::string>& out) {
   for (const sim::Character* c : d.OwnedCharacters()) {
     if (!play_.OfThisLoad(*c)) continue;
     sim::Role role = d.world().RoleOf(*c);
+    auto made = madeAtFrame_.find(c->handle);
+    bool inFlight = made != madeAtFrame_.end() && InFlight(made->second);
+    if (inFlight && (role == sim::Role::Cow || role == sim::Role::Cowboy || role == sim::Role::CowboyHorse)) continue;
     switch (role) {
       case sim::Role::Cow: ++cows; break;
       case sim::Role::Cowboy: case sim::Role::CowboyHorse: ++hands; break;

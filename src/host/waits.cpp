@@ -1,0 +1,30 @@
+// Waiting inside a pass, frame by frame, the mode's screen kept on each frame.
+#include "host/waits.h"
+
+// Whole load: set by the mode at each start of the script.
+static WaitFrameKeeper Keeper = nullptr;
+
+void SetWaitFrameKeeper(WaitFrameKeeper keeper) { Keeper = keeper; }
+
+// Whole load.
+static uint32_t FramesYielded = 0;
+
+uint32_t ScriptFrame() { return FramesYielded; }
+
+static void YieldFrame() {
+  scriptWait(0);
+  ++FramesYielded;
+}
+
+void EndPass() { YieldFrame(); }
+
+void WaitFrameInPass() {
+  if (Keeper != nullptr) Keeper();
+  YieldFrame();
+}
+
+void PauseInPass(DWORD ms) {
+  DWORD started = GetTickCount();
+  do WaitFrameInPass();
+  while (GetTickCount() - started < ms);  // unsigned: the tick count's wrap changes nothing
+}
