@@ -133,6 +133,7 @@ class Checks {
   uint64_t lastModelWaitFrame_ = 0;          // and that frame
   std::map<uint32_t, uint64_t> madeAtFrame_;  // characters made lately, by handle: the frame they were made in
   bool raidShown_ = false;
+  std::string lastStatusLine_;  // as the last frame showed it
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
   std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
 };

@@ -1,6 +1,6 @@
 // What every frame of a chaotic play must leave true: no contract violation, every change of the
-// balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
-// the lengths the mode uses.
+// balance explained by the mode's prices or the player's own hand and never below zero, at most
+// three cowboys, waits of a frame at a time.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,8 +91,13 @@ std::vector<std::string> Checks::After() {
   return out;
 }
 
+// The C switch's message; only the switch turning the cowboys off shows it.
+const char* const CowboysSwitchedOff = "Cowboy system DISABLED.";
+
 // Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
-// made in this very frame that still stands (the mode charges once the character stands), a wage
+// made in this very frame that still stands (the mode charges once the character stands), or
+// one made and deleted in this frame by the player's own switch (C, read later in the pass that
+// hired him: the status line turns to the switch's message in this very frame), a wage
 // bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
 // this frame, and the market payment on top of per-head payments. The player's own are his. A
 // payment is judged by what it asked for: the game may not move it (payment-code=ignored).
@@ -100,11 +105,19 @@ void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   const sim::World& w = d.world();
   const int64_t now = d.GameTime();
-  int cowsMade = 0, ridersMade = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  int cowsMade = 0, ridersMade = 0, ridersSwitchedOff = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  std::string status = d.StatusLine();
+  bool switchedOffNow = status == CowboysSwitchedOff && lastStatusLine_ != CowboysSwitchedOff;
+  lastStatusLine_ = status;
   for (uint32_t h : w.createdLog) {
     const sim::Character* c = w.Find(h);
-    if (c == nullptr || !c->exists) continue;
+    if (c == nullptr) continue;
     sim::Role r = w.RoleOf(*c);
+    if (!c->exists) {
+      bool deletedHere = std::find(w.deletedLog.begin(), w.deletedLog.end(), h) != w.deletedLog.end();
+      ridersSwitchedOff += r == sim::Role::Cowboy && deletedHere && switchedOffNow;
+      continue;
+    }
     cowsMade += r == sim::Role::Cow;
     ridersMade += r == sim::Role::Cowboy;
   }
@@ -125,6 +138,8 @@ void Checks::Balance(std::vector<std::string>& out) {
         --cowsMade, ++cowsBought, explained = true;
       } else if (cents == HirePrice && ridersMade > 0) {
         --ridersMade, ++hires, explained = true;
+      } else if (cents == HirePrice && ridersSwitchedOff > 0) {
+        --ridersSwitchedOff, ++hires, explained = true;
       } else if (cents >= MinWage && cents <= MaxWageBill && cents % WageStep == 0 && wageDue) {
         lastWageMs_ = now, explained = true;
       }
@@ -232,13 +247,14 @@ void Checks::Owned(std::vector<std::string>& out) {
   if (others > 0) out.push_back("the mode owns " + std::to_string(others) + " characters that are none of its own");
 }
 
-// The script yields at the end of every pass with a wait of 0; inside a pass it waits 0 a frame
-// for models and 500 ms after a prompt or before the O spawn. Anything else holds the game up.
+// The script yields with a wait of 0 at the end of every pass and at every frame it waits through
+// inside one (a model, the 500 ms after a prompt or before the O spawn, the raid's ground), drawing
+// its screen for each. A longer wait leaves frames without the overlay and the status line.
 void Checks::Waits(std::vector<std::string>& out) {
   const sim::Host& h = play_.d.host();
   if (!h.ScriptRanLastFrame()) return;
   uint32_t ms = h.LastWaitMs();
-  if (ms != 0 && ms != 500) out.push_back("the script waited " + std::to_string(ms) + " ms");
+  if (ms != 0) out.push_back("the script waited " + std::to_string(ms) + " ms");
 }
 
 // Once a script started again by a save load has had its first passes, the mode owns nothing the
