@@ -75,8 +75,10 @@ void DeleteCharacter(Entity* handle) {
 }
 
 void ReleaseCharacter(Entity* handle) {
-  if (EntityExists(*handle)) ReleaseEntity(handle);
+  if (EntityExists(*handle)) ReleaseSeenCharacter(handle);
 }
+
+void ReleaseSeenCharacter(Entity* handle) { ReleaseEntity(handle); }
 
 void ForgetHandleIfGone(Entity* handle) {
   if (*handle != 0 && !EntityExists(*handle)) *handle = 0;

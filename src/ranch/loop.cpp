@@ -72,7 +72,7 @@ static void Upkeep(int32_t now) {
 
 // Step 6: only while herding with a herd; the caller tests both before the pruning.
 static void TendHerd(Ped player) {
-  HandBackDeadCows();
+  HandBackDeadCows();  // the pass's one look at each cow: nothing below waits before it is used
 
   int32_t now = GameTimer();
   if (PeriodPassed(now, LastHerdUpdateTime, HerdUpdatePeriodMs)) {
