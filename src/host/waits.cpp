@@ -11,9 +11,11 @@ static uint32_t FramesYielded = 0;
 
 uint32_t ScriptFrame() { return FramesYielded; }
 
+// Counted before the wait: a fibre the hook drops while it waits (a save load) never returns
+// from it, and the script it starts afresh draws for the frame after.
 static void YieldFrame() {
-  scriptWait(0);
   ++FramesYielded;
+  scriptWait(0);
 }
 
 void EndPass() { YieldFrame(); }
