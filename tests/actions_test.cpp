@@ -171,18 +171,20 @@ TEST_F(ActionsTest, EveryPromptGetsOneEnableAndShowPairEachPass) {
   std::vector<uint32_t> handles;
   for (const char* label : PromptLabels) handles.push_back(d().FindPrompt(label)->handle);
 
-  // The log is cut at every scriptWait(0): each piece between two of them is one whole pass.
+  // The log is cut where a pass begins: a yield followed by the player's character, the loop's
+  // first question. A pass that waits inside (a purchase's pause, a model) yields more than once.
   const std::vector<sim::CallRecord>& log = d().CallLog();
   std::vector<size_t> ends;
-  for (size_t i = 0; i < log.size(); ++i)
-    if (log[i].name == "scriptWait" && log[i].args[0] == 0) ends.push_back(i);
+  for (size_t i = 0; i + 1 < log.size(); ++i)
+    if (log[i].name == "scriptWait" && log[i + 1].name == "PlayerCharacter") ends.push_back(i);
   ASSERT_GE(ends.size(), 10u);
   int pausedPasses = 0;
   for (size_t k = 0; k + 1 < ends.size(); ++k) {
     SCOPED_TRACE("pass " + std::to_string(k));
     std::vector<std::vector<size_t>> calls(handles.size());
+    bool waited = false;
     for (size_t i = ends[k] + 1; i < ends[k + 1]; ++i) {
-      if (log[i].name == "scriptWait" && log[i].args[0] == 500) ++pausedPasses;
+      if (log[i].name == "scriptWait" && !waited) ++pausedPasses, waited = true;
       if (log[i].name != "PromptSetEnabled" && log[i].name != "PromptSetVisible") continue;
       for (size_t p = 0; p < handles.size(); ++p)
         if (static_cast<uint32_t>(log[i].args[0]) == handles[p]) calls[p].push_back(i);

@@ -36,8 +36,8 @@ class HerdListsTest : public SimTest {
   void RunAsScript(const std::function<void()>& fn) { ASSERT_TRUE(driver().RunScript(fn, 10)); }
 };
 
-// The centre is the mean of the cows that exist and live, at their current positions; with none
-// such it is the origin.
+// After the pass's look, the centre is the mean of the cows that exist and live, at their current
+// positions; with none such it is the origin.
 TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
   struct Case {
     const char* name;
@@ -62,7 +62,10 @@ TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
       HerdList.push_back(cow);
     }
     Vec3 centre = {};
-    RunAsScript([&] { centre = HerdCentroid(); });
+    RunAsScript([&] {
+      HandBackDeadCows();  // the pass's look comes first
+      centre = HerdCentroid();
+    });
     EXPECT_FLOAT_EQ(centre.x, c.x);
     EXPECT_FLOAT_EQ(centre.y, c.y);
     EXPECT_FLOAT_EQ(centre.z, c.z);

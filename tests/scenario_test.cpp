@@ -125,6 +125,26 @@ TEST_F(CattleDrive, MoneyBalancesToTheCentFromTheLedger) {
   EXPECT_LE(s.earnedFromMarket, static_cast<int32_t>(1.2 * heads) + 2) << "at most the best market and full skill";
 }
 
+// The screen never blinks: from the first pass to the sale, every frame shows the overlay, also
+// those the mode waits through inside a pass (a purchase's pause, a model load), and the status
+// line stays up for its three seconds whatever the pass does meanwhile.
+TEST_F(CattleDrive, EveryFrameShowsTheOverlay) {
+  options = scenarios::OptionsFor(DefaultDrive().defaultSeed);
+  options.junkHighBits = true;
+  LoadPlugin();
+  int frames = 0, blank = 0;
+  std::string firstBlank;
+  scenarios::Run run;
+  run.onFrame = [&](sim::Driver& d) {
+    ++frames;
+    if (scenarios::HudValue(d, "Herd size: ").empty() && blank++ == 0) firstBlank = std::to_string(d.GameTime());
+  };
+  scenarios::Play(DefaultDrive(), driver(), run);
+  EXPECT_TRUE(run.Passed());
+  EXPECT_GT(frames, 20000);
+  EXPECT_EQ(blank, 0) << "frames without the overlay, the first at " << firstBlank << " ms of game time";
+}
+
 TEST_F(CattleDrive, SameSeedsPlayTheSameTimeline) {
   uint64_t seed = DefaultDrive().defaultSeed;
   std::vector<scenarios::Run::Event> first = Play(DefaultDrive(), seed).timeline;

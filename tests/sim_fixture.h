@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,6 +77,23 @@ class SimTest : public ::testing::Test {
     for (const sim::ScreenText& t : d().Texts())
       if (t.text.compare(0, prefix.size(), prefix) == 0) return t.text;
     return "";
+  }
+
+  // The last frame's screen: every text with its place, in drawing order.
+  std::string Screen() {
+    std::string out;
+    for (const sim::ScreenText& t : d().Texts())
+      out += t.text + " @" + std::to_string(t.x) + "," + std::to_string(t.y) + "\n";
+    return out;
+  }
+
+  // Whether every native the script called since the call log was last cleared draws text or
+  // reads the game timer: what a frame the script waits through may ask.
+  bool OnlyScreenCalls() {
+    static const char* const screen[] = {"SetTextScale", "SetTextColour", "MakeVarString", "DrawScreenText", "GameTimer"};
+    for (const sim::CallRecord& c : d().CallLog())
+      if (std::find(std::begin(screen), std::end(screen), c.name) == std::end(screen)) return false;
+    return true;
   }
 
   void TearDown() override {

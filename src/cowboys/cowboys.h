@@ -44,6 +44,8 @@ PaidSpawn SpawnCowboy(const Vec3& spawnPoint, int32_t feeCents, Cowboy& cowboy);
 void AddCowboyBlip(Ped rider);
 
 void ApplyRandomSaddle(Ped horse);
+// The cowboys' behaviour: with a herd, called only right after the pass's look at it (herd/herd.h),
+// with no wait between.
 void UpdateCowboyHerding();
 void CheckCowboyAvailability();
 void PayCowboyWages();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/natives.h"
+#include "host/waits.h"
 
 // Whole load: where this room's notes go, set by the entry point.
 static HostNoteSink HostNotes = nullptr;
@@ -27,7 +28,7 @@ void WaitForModel(Hash model) {
         said = true;
       }
     }
-    scriptWait(0);
+    WaitFrameInPass();
   }
 }
 
@@ -74,8 +75,10 @@ void DeleteCharacter(Entity* handle) {
 }
 
 void ReleaseCharacter(Entity* handle) {
-  if (EntityExists(*handle)) ReleaseEntity(handle);
+  if (EntityExists(*handle)) ReleaseSeenCharacter(handle);
 }
+
+void ReleaseSeenCharacter(Entity* handle) { ReleaseEntity(handle); }
 
 void ForgetHandleIfGone(Entity* handle) {
   if (*handle != 0 && !EntityExists(*handle)) *handle = 0;

@@ -32,6 +32,9 @@ void DeleteCharacter(Entity* handle);
 // the mode drops from a list without deleting it goes through here: the game never cleans up one
 // the mode still owns, and they all share the game's small character pool.
 void ReleaseCharacter(Entity* handle);
+// The same for a character the caller has just seen exist, with no wait since: the game is not
+// asked again.
+void ReleaseSeenCharacter(Entity* handle);
 
 // Who hears of every character SpawnPed creates, with its number, before it is dressed: the game
 // gives out only numbers no character holds, so whatever a list still keeps under that number

@@ -4,6 +4,7 @@
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "ranch/ranch.h"
 
@@ -105,7 +106,7 @@ static const char* const NoMoneyForCow = "Not enough money to buy a Cow!";
 // The balance is tested before the cow is brought out and again, by BuyCow, once it stands:
 // the player may have spent money while its model loaded.
 static void BuyOneCow() {
-  scriptWait(PromptPauseMs);
+  PauseInPass(PromptPauseMs);
   if (CashBalance() < CowPriceCents) {
     ShowStatusMessage(NoMoneyForCow);
     return;
@@ -153,7 +154,7 @@ void UpdatePlayerActions(const Vec3& p) {
   if (holds.buy && atBuyCamp) BuyOneCow();
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
   if (holds.hire) {
-    scriptWait(PromptPauseMs);
+    PauseInPass(PromptPauseMs);
     HireCowboy();
   }
 

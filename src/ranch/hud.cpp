@@ -11,6 +11,7 @@
 #include "host/keys.h"
 #include "host/natives.h"
 #include "host/pad.h"
+#include "host/waits.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "settings/settings.h"
@@ -211,16 +212,19 @@ static const char* Text(const Cowboy& cowboy, KeptCowboyText& kept) {
   return kept.text;
 }
 
-static void HudLine(const char* text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
+// The overlay is held on screen through the frames a pass waits: its kept texts stay as they are
+// until the next pass draws it.
+static void HudLine(const char* text, float y) { DrawHeldText(HeldGroup::Overlay, text, 0.05f, y, 0.4f, 255, 255, 255); }
 
 void DrawDebugHud() {
+  BeginHeldGroup(HeldGroup::Overlay);
   for (size_t i = 0; i < HeadLineCount; ++i) HudLine(Text(HeadLines[i], HeadTexts[i]), HeadLines[i].place);
 
   float y = 0.15f;
   for (size_t i = 0; i < CowboyList.size() && i < MaxCowboys; ++i) {
     const Cowboy& cowboy = CowboyList[i];
     if (!EntityExists(cowboy.Rider)) continue;  // no line, and the next takes its place
-    DrawHudText(Text(cowboy, CowboyTexts[i]), 0.05f, y, 0.35f, 150, 255, 150);
+    DrawHeldText(HeldGroup::Overlay, Text(cowboy, CowboyTexts[i]), 0.05f, y, 0.35f, 150, 255, 150);
     y += 0.025f;
   }
 
@@ -232,7 +236,7 @@ void DrawDebugHud() {
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.
 static void SpawnDebugCows(const Vec3& p) {
-  scriptWait(DebugSpawnPauseMs);
+  PauseInPass(DebugSpawnPauseMs);
   for (int i = 0; i < DebugSpawnCount; ++i) {
     float angle = static_cast<float>(RuntimeRand()) * TwoPi / 32767.0f;
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;
@@ -286,8 +290,12 @@ static const Hotkey Hotkeys[] = {
 };
 
 void HandleHotkeys(const Vec3& p) {
+  uint32_t drawnInFrame = ScriptFrame();  // the overlay was drawn just before, in this frame
   for (const Hotkey& hotkey : Hotkeys)
     if (Triggered(*hotkey.key, *hotkey.pad)) hotkey.action(p);
+  // A hotkey that waited (O) leaves the pass to end in a later frame, whose screen the overlay was
+  // only kept on as it was: it is drawn afresh there, as the pass leaves the mode.
+  if (ScriptFrame() != drawnInFrame) DrawDebugHud();
 }
 
 // The pad needs nothing here: a combination is done in one frame only.

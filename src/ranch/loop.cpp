@@ -3,6 +3,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
@@ -52,6 +53,7 @@ void StartRanchAfresh() {
   ResetRanchState();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
+  SetWaitFrameKeeper(KeepHeldTexts);  // a pass that waits keeps the overlay and status line on screen
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
@@ -65,7 +67,7 @@ static void Upkeep(int32_t now) {
 
 // Step 6: only while herding with a herd; the caller tests both before the pruning.
 static void TendHerd(Ped player) {
-  HandBackDeadCows();
+  HandBackDeadCows();  // the pass's one look at each cow: nothing below waits before it is used
 
   int32_t now = GameTimer();
   if (PeriodPassed(now, LastHerdUpdateTime, HerdUpdatePeriodMs)) {
@@ -107,6 +109,6 @@ void RanchLoop() {
       PassOverHotkeys();
     }
     DrawStatusMessage();                       // 8. the status line
-    scriptWait(0);                             // 9. the game runs its frame
+    EndPass();                                 // 9. the game runs its frame
   }
 }

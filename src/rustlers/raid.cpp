@@ -7,6 +7,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/state.h"
@@ -37,7 +38,7 @@ static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) 
   RequestCollisionAtCoord(x, y, playerZ);
   while (search.patienceLeftMs > 0) {
     int32_t before = GameTimer();
-    scriptWait(0);
+    WaitFrameInPass();
     search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
     ++search.queries;
     if (GroundHeightAt(x, y, &z)) return z;

@@ -128,12 +128,16 @@ class Checks {
   void Waits(std::vector<std::string>& out);
   void EarlierStart(std::vector<std::string>& out);
   void Rest(std::vector<std::string>& out);
+  bool InFlight(uint64_t madeAtFrame) const;
 
   Play& play_;
   std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;
   int64_t lastWageMs_ = INT64_MIN / 2;
   int64_t lastModelWaitMs_ = INT64_MIN / 2;  // game time of the latest frame with a model loading
+  uint64_t lastModelWaitFrame_ = 0;          // and that frame
+  std::map<uint32_t, uint64_t> madeAtFrame_;  // characters made lately, by handle: the frame they were made in
   bool raidShown_ = false;
+  std::string lastStatusLine_;  // as the last frame showed it
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
   std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
   int64_t restingSinceMs_ = -1;                  // game time the player went into a menu or began typing; -1: playing

@@ -1,6 +1,7 @@
 // What every frame of a chaotic play must leave true: no contract violation, every change of the
-// balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
-// the lengths the mode uses, and no hotkey acting while the player is in a menu or typing.
+// balance explained by the mode's prices or the player's own hand and never below zero, at most
+// three cowboys, waits of a frame at a time, and no hotkey acting while the player is in a menu
+// or typing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,10 @@ constexpr uint64_t RestartLookFrames = 30;
 constexpr int64_t RestGraceMs = 2000;
 // The overlay's lines that only a hotkey changes; U shows itself by its notification.
 const char* const SwitchLines[] = {"ToggleHud", "Spawn cows", "Toggle Rustlers", "Toggle Cowboys"};
+// A pass that made a character may still wait before it ends and draws the overlay that counts
+// him: a purchase's 500 ms pause (a hire after a bought cow), fifteen frames at 30, and the frame
+// that ends the pass; model waits come on top, counted from the end of the latest.
+constexpr uint64_t InFlightFrames = 17;
 
 struct Point {
   float x, y, z;
@@ -71,8 +76,14 @@ std::vector<std::string> Checks::After() {
   Balance(out);
   Roster(out);
   sim::World& w = play_.d.world();
-  for (const auto& [hash, model] : w.models)
-    if (model.loading) lastModelWaitMs_ = play_.d.GameTime();
+  for (const auto& [hash, model] : w.models) {
+    if (!model.loading) continue;
+    lastModelWaitMs_ = play_.d.GameTime();
+    lastModelWaitFrame_ = play_.d.Frame();
+  }
+  for (uint32_t h : w.createdLog) madeAtFrame_[h] = play_.d.Frame();
+  for (auto it = madeAtFrame_.begin(); it != madeAtFrame_.end();)
+    it = InFlight(it->second) ? std::next(it) : madeAtFrame_.erase(it);
   // A rustler rides in from at most 200 m: he is in the fight from the frame he is made, so one
   // made and gone between two looks still has his upkeep's time to let his horse go.
   for (uint32_t h : w.createdLog) {
@@ -88,8 +99,13 @@ std::vector<std::string> Checks::After() {
   return out;
 }
 
+// The C switch's message; only the switch turning the cowboys off shows it.
+const char* const CowboysSwitchedOff = "Cowboy system DISABLED.";
+
 // Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
-// made in this very frame that still stands (the mode charges once the character stands), a wage
+// made in this very frame that still stands (the mode charges once the character stands), or
+// one made and deleted in this frame by the player's own switch (C, read later in the pass that
+// hired him: the status line turns to the switch's message in this very frame), a wage
 // bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
 // this frame, and the market payment on top of per-head payments. The player's own are his. A
 // payment is judged by what it asked for: the game may not move it (payment-code=ignored).
@@ -97,11 +113,19 @@ void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   const sim::World& w = d.world();
   const int64_t now = d.GameTime();
-  int cowsMade = 0, ridersMade = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  int cowsMade = 0, ridersMade = 0, ridersSwitchedOff = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  std::string status = d.StatusLine();
+  bool switchedOffNow = status == CowboysSwitchedOff && lastStatusLine_ != CowboysSwitchedOff;
+  lastStatusLine_ = status;
   for (uint32_t h : w.createdLog) {
     const sim::Character* c = w.Find(h);
-    if (c == nullptr || !c->exists) continue;
+    if (c == nullptr) continue;
     sim::Role r = w.RoleOf(*c);
+    if (!c->exists) {
+      bool deletedHere = std::find(w.deletedLog.begin(), w.deletedLog.end(), h) != w.deletedLog.end();
+      ridersSwitchedOff += r == sim::Role::Cowboy && deletedHere && switchedOffNow;
+      continue;
+    }
     cowsMade += r == sim::Role::Cow;
     ridersMade += r == sim::Role::Cowboy;
   }
@@ -122,6 +146,8 @@ void Checks::Balance(std::vector<std::string>& out) {
         --cowsMade, ++cowsBought, explained = true;
       } else if (cents == HirePrice && ridersMade > 0) {
         --ridersMade, ++hires, explained = true;
+      } else if (cents == HirePrice && ridersSwitchedOff > 0) {
+        --ridersSwitchedOff, ++hires, explained = true;
       } else if (cents >= MinWage && cents <= MaxWageBill && cents % WageStep == 0 && wageDue) {
         lastWageMs_ = now, explained = true;
       }
@@ -155,9 +181,16 @@ void Checks::Roster(std::vector<std::string>& out) {
   raidShown_ = raidShown;
 }
 
+// Whether a character made in that frame may be one a pass still waits with, not yet counted by
+// the overlay: the overlay stays on screen as it was while a pass waits.
+bool Checks::InFlight(uint64_t madeAtFrame) const {
+  return play_.d.Frame() - std::max(madeAtFrame, lastModelWaitFrame_) <= InFlightFrames;
+}
+
 // Whatever this load of the plug-in still owns (created, neither deleted nor handed back) must be
 // its herd, its cowboys' riders and horses, or rustlers still in the fight, as the overlay counts
-// them at the end of a pass. Looked at once a second, in frames whose pass drew the overlay.
+// them at the end of a pass, or made so lately that the pass making them may still be waiting.
+// Looked at once a second, in frames that show the overlay.
 void Checks::Owned(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size: ").empty()) return;
@@ -168,6 +201,9 @@ void Checks::Owned(std::vector<std::string>& out) {
   for (const sim::Character* c : d.OwnedCharacters()) {
     if (!play_.OfThisLoad(*c)) continue;
     sim::Role role = d.world().RoleOf(*c);
+    auto made = madeAtFrame_.find(c->handle);
+    bool inFlight = made != madeAtFrame_.end() && InFlight(made->second);
+    if (inFlight && (role == sim::Role::Cow || role == sim::Role::Cowboy || role == sim::Role::CowboyHorse)) continue;
     switch (role) {
       case sim::Role::Cow: ++cows; break;
       case sim::Role::Cowboy: case sim::Role::CowboyHorse: ++hands; break;
@@ -219,13 +255,14 @@ void Checks::Owned(std::vector<std::string>& out) {
   if (others > 0) out.push_back("the mode owns " + std::to_string(others) + " characters that are none of its own");
 }
 
-// The script yields at the end of every pass with a wait of 0; inside a pass it waits 0 a frame
-// for models and 500 ms after a prompt or before the O spawn. Anything else holds the game up.
+// The script yields with a wait of 0 at the end of every pass and at every frame it waits through
+// inside one (a model, the 500 ms after a prompt or before the O spawn, the raid's ground), drawing
+// its screen for each. A longer wait leaves frames without the overlay and the status line.
 void Checks::Waits(std::vector<std::string>& out) {
   const sim::Host& h = play_.d.host();
   if (!h.ScriptRanLastFrame()) return;
   uint32_t ms = h.LastWaitMs();
-  if (ms != 0 && ms != 500) out.push_back("the script waited " + std::to_string(ms) + " ms");
+  if (ms != 0) out.push_back("the script waited " + std::to_string(ms) + " ms");
 }
 
 // Once a script started again by a save load has had its first passes, the mode owns nothing the
