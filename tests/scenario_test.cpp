@@ -137,7 +137,7 @@ TEST_F(CattleDrive, EveryFrameShowsTheOverlay) {
   scenarios::Run run;
   run.onFrame = [&](sim::Driver& d) {
     ++frames;
-    if (scenarios::HudValue(d, "Herd size: ").empty() && blank++ == 0) firstBlank = std::to_string(d.GameTime());
+    if (scenarios::HudValue(d, "Herd size").empty() && blank++ == 0) firstBlank = std::to_string(d.GameTime());
   };
   scenarios::Play(DefaultDrive(), driver(), run);
   EXPECT_TRUE(run.Passed());

@@ -173,7 +173,7 @@ void Checks::Roster(std::vector<std::string>& out) {
     for (const sim::Character* c : play_.Mine(sim::Role::Cowboy)) living += c->alive;
     if (living > MaxCowboys) out.push_back(std::to_string(living) + " living cowboys of this load: at most three");
   }
-  int shown = scenarios::HudNumber(play_.d, "Cowboys hired: ");
+  int shown = scenarios::HudNumber(play_.d, "Cowboys hired");
   if (shown > static_cast<int>(MaxCowboys)) out.push_back("the overlay counts " + std::to_string(shown) + " cowboys hired");
 
   bool raidShown = play_.d.StatusLine().find("Rustlers Spotted!") != std::string::npos;
@@ -193,7 +193,7 @@ bool Checks::InFlight(uint64_t madeAtFrame) const {
 // Looked at once a second, in frames that show the overlay.
 void Checks::Owned(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
-  if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size: ").empty()) return;
+  if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size").empty()) return;
   int cows = 0, hands = 0, rustlers = 0, others = 0, inTheFight = 0;
   std::string rustlersOwned;
   const int64_t now = d.GameTime();
@@ -244,7 +244,7 @@ void Checks::Owned(std::vector<std::string>& out) {
   for (const auto& [h, since] : outSince) inTheFight += inGrace(since);
   rustlerOutSince_.swap(outSince);
   rustlersFighting_.swap(fighting);
-  int herd = scenarios::HudNumber(d, "Herd size: "), hired = scenarios::HudNumber(d, "Cowboys hired: ");
+  int herd = scenarios::HudNumber(d, "Herd size"), hired = scenarios::HudNumber(d, "Cowboys hired");
   if (cows > herd)
     out.push_back("the mode owns " + std::to_string(cows) + " cows, beyond its herd of " + std::to_string(herd));
   if (hands > 2 * hired)
