@@ -13,9 +13,6 @@ namespace {
 // The mode's prices, as the player learns them at the camps.
 constexpr int32_t CowPriceCents = 2000;
 constexpr int32_t HirePriceCents = 2500;
-// GiveCash codes of the sale: a fixed price for each cow sold, then the market's payment.
-constexpr int32_t PerHeadCode = 4000;
-constexpr int32_t MarketCode = 3000;
 
 const char* const HerdingLine = "ToggleHud (U) Herding (K): ";
 
@@ -237,10 +234,12 @@ std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger)
       k = MoneyChange::Start;
     } else if (e.kind == "take") {
       k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -HirePriceCents ? MoneyChange::Hire : MoneyChange::Wages;
-    } else if (e.kind == "give" && e.code == PerHeadCode) {
-      k = MoneyChange::PerHead;
-    } else if (e.kind == "give" && e.code == MarketCode) {
-      k = MoneyChange::Market;
+    } else if (e.kind == "give") {
+      // A sale pays each cow sold, then the market's payment, all in one frame: the last payment
+      // of the frame is the market's.
+      const sim::LedgerEntry* next = &e + 1 < ledger.data() + ledger.size() ? &e + 1 : nullptr;
+      bool moreToCome = next != nullptr && next->kind == "give" && next->gameTimeMs == e.gameTimeMs;
+      k = moreToCome ? MoneyChange::PerHead : MoneyChange::Market;
     }
     started = started || k != MoneyChange::Start;
     kinds.push_back(k);
