@@ -148,13 +148,13 @@ TEST_F(LogEvents, FieldNotesSayOncePerStartWhatTheGameAnswered) {
   };
   const Case cases[] = {
       {"harsher readings", true,
-       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
-        "field note: \"Buy Cows\" still answered completed at its next reading after its restart",
+       {"field note: \"Buy Cows\" still answered completed at its next reading after its restart",
+        "field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
         "field note: a blip with the cowboy's style came back as a blip",
         "field note: a payment of $25.00 with reason ADD_REASON_DEFAULT moved the balance by its amount"}},
       {"milder readings", false,
-       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
-        "field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+       {"field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+        "field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
         "field note: a blip with the cowboy's style came back as a blip",
         "field note: a payment of $25.00 with reason ADD_REASON_DEFAULT moved the balance by its amount"}},
   };
