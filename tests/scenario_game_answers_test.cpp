@@ -486,4 +486,40 @@ TEST_F(GameAnswersTest, NothingIsAskedOfACharacterTheGameDidNotCreate) {
   }
 }
 
+// A sale pays each head and the market with the reason the game's own scripts give, so the money
+// moves by every payment's amount whatever the game makes of another reason. The overlay's
+// notification names no style: its two name slots hold 0, and no name is hashed from a null pointer.
+TEST_F(GameAnswersTest, PaidAsTheGamePaysAndNotifiedWithoutANullName) {
+  for (bool oddReasonMoves : {true, false}) {
+    SCOPED_TRACE(oddReasonMoves ? "payment-code=moves" : "payment-code=ignored");
+    Restart();
+    d().Readings().oddPaymentCodeMoves = oddReasonMoves;
+    d().Readings().promptCompletionOutlivesRestart = false;  // what is held here is the payment alone
+    StartAtCamp();
+    HerdOfTwoAtTheSaleCamp();
+    const int32_t before = d().Cash();
+    const size_t from = d().Ledger().size();
+    ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
+    d().RunFrames(2);
+    int32_t paid = 0, payments = 0;
+    for (size_t i = from; i < d().Ledger().size(); ++i) {
+      const sim::LedgerEntry& e = d().Ledger()[i];
+      if (e.kind != "give") continue;
+      ++payments;
+      paid += e.delta;
+      EXPECT_EQ(static_cast<uint32_t>(e.code), H("ADD_REASON_DEFAULT"));
+      EXPECT_EQ(e.delta, e.asked);
+    }
+    EXPECT_EQ(payments, 3);  // two head, then the market
+    EXPECT_GT(paid, 5000);
+    EXPECT_EQ(d().Cash(), before + paid);
+
+    d().TapKey(sim::KeyU);
+    d().RunFrames(1);
+    ASSERT_FALSE(d().world().notifications.empty());
+    EXPECT_EQ(d().world().notifications.back().hashA, 0u);
+    EXPECT_EQ(d().world().notifications.back().hashB, 0u);
+  }
+}
+
 }  // namespace
