@@ -19,7 +19,7 @@ const std::vector<Scenario>& Catalogue() {
        5 * 60000, 3, PlayCowboysStrays},
       {"herd-drive", "a dozen head walked 300 m by a rider held 15 m behind them, no hands", 12 * 60000, 9,
        PlayHerdDrive},
-      {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's RB + RS", 20 * 60000,
+      {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's Left + LS", 20 * 60000,
        7, PlayCattleDrivePad},
   };
   return all;

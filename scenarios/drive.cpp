@@ -139,7 +139,7 @@ struct Drive {
   int32_t startCash;        // cents
   const char* pace;         // "Run Herd" or "Walk Herd" on the open range
   bool raids;               // R switches rustler raids on before the drive
-  bool pad;                 // herding is switched on with the pad's RB + RS, not the K key
+  bool pad;                 // herding is switched on with the pad's Left + LS, not the K key
 };
 
 void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
@@ -160,9 +160,9 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   if (!RideTo(d, run, gx, gy, RideSpeed)) return;
   if (drive.raids) Press(d, run, sim::KeyR, "R");
   if (drive.pad) {
-    PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
-    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,
-                 "RB + RS switches herding on, and the overlay names the pad's combinations"))
+    PressCombo(d, run, "INPUT_FRONTEND_LEFT", "INPUT_FRONTEND_LS", "Left + LS");
+    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (Left + RS) Herding (Left + LS): ") == "ACTIVE"; }, 1000,
+                 "Left + LS switches herding on, and the overlay names the pad's combinations"))
       return;
   } else {
     Press(d, run, sim::KeyK, "K");

@@ -2,6 +2,7 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,14 @@ void Driver::KeyUp(uint32_t vk) {
 void Driver::TapKey(uint32_t vk) {
   KeyDown(vk);
   KeyUp(vk);
+}
+
+void Driver::TypeText(const std::string& text) {
+  for (char ch : text) {
+    char up = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    bool typable = (up >= 'A' && up <= 'Z') || (up >= '0' && up <= '9') || up == ' ';
+    if (typable) TapKey(static_cast<uint32_t>(up));  // a letter's virtual-key code is its capital
+  }
 }
 
 void Driver::SetPlayerPosition(float x, float y) { SetPlayerPosition(x, y, world().GroundHeight(x, y)); }

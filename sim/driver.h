@@ -12,6 +12,7 @@
 //                                    // sees it completed during its next run
 //   d.TapKey('U'); d.RunFrames(1);   // keys reach the plug-in's keyboard callback, host side
 //   d.HoldControl("INPUT_FRONTEND_RB"); d.RunFrames(1);  // the pad, sampled at the next frame
+//   d.SetPauseMenuOpen(true); d.OpenOnscreenKeyboard(); d.TypeText("Coco");  // menus and typing
 //   d.StatusLine(); d.Cash(); d.Characters(sim::Role::Cow); d.Texts(); d.Notifications();
 //   d.Violations();                  // contract violations; a correct run has none
 //   d.Unload();                      // detach entry, then the library is unloaded
@@ -117,6 +118,17 @@ class SIM_API Driver {
   void HoldControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), true}); }
   void ReleaseControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), false}); }
   bool UsingPad() const { return !world().usingKeyboard; }
+
+  // Menus and typing (see World::pauseMenuOpen): the player opens or closes the pause menu, or the
+  // game opens its on-screen keyboard. TypeText presses and lets go each letter, digit or space at
+  // the next frame, as key events: the keyboard handlers get them whether or not the keyboard is up.
+  void SetPauseMenuOpen(bool open) { world().pauseMenuOpen = open; }
+  void OpenOnscreenKeyboard() { world().onscreenKeyboard = World::OnscreenKeyboardTyping; }
+  void CloseOnscreenKeyboard(bool finished) {
+    world().onscreenKeyboard = finished ? World::OnscreenKeyboardFinished : World::OnscreenKeyboardCancelled;
+  }
+  void TypeText(const std::string& text);
+  bool PlayerPlaying() const { return world().PlayerPlaying(); }
 
   // The player.
   uint32_t Player() const { return world().playerHandle; }

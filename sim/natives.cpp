@@ -647,6 +647,13 @@ void UsingKeyboardAndMouse(NativeCall& c) {
   c.ReturnBool(c.world.usingKeyboard);
 }
 
+void IsPauseMenuActive(NativeCall& c) { c.ReturnBool(c.world.pauseMenuOpen); }
+
+void UpdateOnscreenKeyboard(NativeCall& c) {
+  ++c.world.onscreenKeyboardQueries;
+  c.ReturnU32(static_cast<uint32_t>(c.world.onscreenKeyboard));
+}
+
 const ResultKind N = ResultKind::None;
 const ResultKind B = ResultKind::Bool;
 const ResultKind I = ResultKind::Int;
@@ -720,11 +727,13 @@ const NativeInfo Table[] = {
     {0xF3A21BCD95725A4Aull, "ControlPressed", "ih", B, ControlPressed},
     {0x50F940259D3841E6ull, "ControlJustReleased", "ih", B, ControlJustReleased},
     {0xA571D46727E2B718ull, "UsingKeyboardAndMouse", "i", B, UsingKeyboardAndMouse},
+    {0x535384D6067BA42Eull, "IsPauseMenuActive", "", B, IsPauseMenuActive},
+    {0x37DF360F235A3893ull, "UpdateOnscreenKeyboard", "", I, UpdateOnscreenKeyboard},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The sixty-six natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 67, "sixty-seven natives");
+// The sixty-eight natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 69, "sixty-nine natives");
 
 }  // namespace
 

@@ -303,6 +303,19 @@ struct SIM_API World {
   bool usingKeyboard = true;       // IS_USING_KEYBOARD_AND_MOUSE
   void SampleInput();
 
+  // Menus and typing. While the pause menu (or any frontend menu) is up, IS_PAUSE_MENU_ACTIVE
+  // answers true. While the on-screen keyboard is up (naming a horse, say), UPDATE_ONSCREEN_KEYBOARD
+  // answers 0 and the keys the player presses are typed into it, yet they still reach the script
+  // hook's keyboard handlers, as the game's window passes every key message on. Once closed, the
+  // keyboard answers how it ended (1 finished, 2 cancelled) until another opens; 3 before any.
+  // Neither stops the world or the script.
+  bool pauseMenuOpen = false;
+  int32_t onscreenKeyboard = OnscreenKeyboardNone;
+  static constexpr int32_t OnscreenKeyboardTyping = 0, OnscreenKeyboardFinished = 1, OnscreenKeyboardCancelled = 2,
+                           OnscreenKeyboardNone = 3;
+  long onscreenKeyboardQueries = 0;  // UPDATE_ONSCREEN_KEYBOARD calls: each also updates the keyboard's result
+  bool PlayerPlaying() const { return !pauseMenuOpen && onscreenKeyboard != OnscreenKeyboardTyping; }
+
   std::vector<ScreenText> lastFrameTexts;
   std::vector<Notification> notifications;
 

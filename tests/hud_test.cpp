@@ -201,7 +201,7 @@ TEST_F(HudTest, HiddenOverlayIgnoresTheOtherHotkeysAndForgetsThem) {
   Tap(sim::KeyU);
   ASSERT_TRUE(Overlay().empty());
   for (uint32_t key : {sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyR, sim::KeyC}) Tap(key, 2);
-  d().RunFrames(5);  // well past the 100 ms a release is remembered
+  d().RunFrames(5);
   Tap(sim::KeyU, 2);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
   EXPECT_EQ(HerdSizeShown(), 0);

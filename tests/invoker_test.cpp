@@ -198,6 +198,8 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     ControlPressed(HashOfName("INPUT_FRONTEND_RB"));
     ControlJustReleased(HashOfName("INPUT_FRONTEND_LEFT"));
     UsingKeyboardAndMouse();
+    IsPauseMenuActive();
+    UpdateOnscreenKeyboard();
     DeleteEntity(&a);
     ReleaseEntity(&a);
   });
@@ -205,7 +207,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 67u);
+  ASSERT_EQ(count, 69u);
   // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
   // SetBlipLabel and never calls it.
   for (std::size_t i = 0; i < count; ++i)

@@ -20,8 +20,8 @@ const char DefaultsInForce[] =
     "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, "
     "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true";
 const char DefaultPadInForce[] =
-    "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
-    "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
+    "pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, "
+    "CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS";
 const char LogFull[] = "the log is full (1 MiB); nothing more is written until the next load";
 
 // Another program holds the file open and shares it with nobody (Windows), or the name is taken
@@ -290,24 +290,24 @@ TEST_F(SettingsAndLog, PadCombinationsActOnThePadAndTheOverlayNamesThem) {
   Start(nullptr);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
 
-  Combo("RB", "RS");
+  Combo("Left", "LS");
   EXPECT_TRUE(d().UsingPad());
-  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (RB + RS): ACTIVE");
-  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (LB + Left): 0");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): DISABLED");
-  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): ENABLED");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (Left + RS) Herding (Left + LS): ACTIVE");
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (Select + LS): 0");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (Select + RS): ENABLED");
 
-  Combo("RB", "LS");
+  Combo("Select", "Left");
   EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
-  Combo("LS", "RB");  // the wrong way round: nothing
-  Combo("LB", "LS");  // no action's combination
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+  Combo("Left", "Select");  // the wrong way round: nothing
+  Combo("LB", "LS");        // no action's combination
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): ENABLED");
 
-  Combo("RB", "Left");
+  Combo("Left", "RS");
   EXPECT_EQ(OverlayLine("ToggleHud"), "");
-  Combo("RB", "LS");  // hidden overlay: raids stay as they are
-  Combo("RB", "Left");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+  Combo("Select", "Left");  // hidden overlay: raids stay as they are
+  Combo("Left", "RS");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): ENABLED");
 
   Tap(sim::KeyK);
   EXPECT_FALSE(d().UsingPad());
@@ -319,11 +319,11 @@ TEST_F(SettingsAndLog, PadCombinationsActOnThePadAndTheOverlayNamesThem) {
 // keyboard is in use does nothing (the game may map its frontend controls to keys too).
 TEST_F(SettingsAndLog, ThePadIsReadOnlyWhileInUse) {
   Start(nullptr);
-  d().HoldControl("INPUT_FRONTEND_RB");
+  d().HoldControl("INPUT_FRONTEND_LEFT");
   d().RunFrames(1);
-  d().HoldControl("INPUT_FRONTEND_RS");
+  d().HoldControl("INPUT_FRONTEND_LS");
   d().RunFrames(1);
-  d().ReleaseControl("INPUT_FRONTEND_RS");
+  d().ReleaseControl("INPUT_FRONTEND_LS");
   d().TapKey(0x7B);  // F12, bound to nothing, in the same frame
   d().RunFrames(2);
   EXPECT_FALSE(d().UsingPad());
@@ -333,19 +333,19 @@ TEST_F(SettingsAndLog, ThePadIsReadOnlyWhileInUse) {
 // [Pad] from the file: a cleared binding leaves the action to its key (the overlay names the key
 // even on the pad), a moved one acts in its new place, and one that clashes keeps its default.
 TEST_F(SettingsAndLog, PadBindingsFromTheFile) {
-  Start("[Pad]\nToggleHerding =\nToggleRaids = LB + Down ; raids\nToggleCowboys = RB + Left\n");
-  EXPECT_EQ(Problems(), (Lines{"Drover.ini:4: RB + Left is already ToggleOverlay's combination, ToggleCowboys kept "
-                               "RB + Select"}));
+  Start("[Pad]\nToggleHerding =\nToggleRaids = LB + Down ; raids\nToggleCowboys = Left + RS\n");
+  EXPECT_EQ(Problems(), (Lines{"Drover.ini:4: Left + RS is already ToggleOverlay's combination, ToggleCowboys kept "
+                               "Select + RS"}));
   EXPECT_EQ(game.LogLinesStartingWith("pad combinations in force: "),
-            (Lines{"pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=none, SpawnTestCows=LB + Left, "
-                   "CaptureCoordinates=LB + Select, ToggleRaids=LB + Down, ToggleCowboys=RB + Select"}));
+            (Lines{"pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=none, SpawnTestCows=Select + LS, "
+                   "CaptureCoordinates=RS + Left, ToggleRaids=LB + Down, ToggleCowboys=Select + RS"}));
 
-  Combo("RB", "RS");
-  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (K): INACTIVE");
+  Combo("Left", "LS");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (Left + RS) Herding (K): INACTIVE");
   Combo("LB", "Down");
   EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (LB + Down): ENABLED");
-  Combo("RB", "Select");
-  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): DISABLED");
+  Combo("Select", "RS");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (Select + RS): DISABLED");
   Tap(sim::KeyK);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): ACTIVE");
 }

@@ -254,11 +254,33 @@ TEST(SettingsRead, ProblemsAreListedUpToAFewDozenThenCounted) {
   EXPECT_EQ(read.problems.back(), "Drover.ini: 22 more problems after these, not listed");
 }
 
+// A pad control is also the game's own button. The defaults hold and release none of the buttons
+// that cost a drive most: the bumpers (LB opens the weapon wheel and slows the game, RB slows the
+// horse), the triggers (aim, fire), the face buttons and the D-pad's Up, Right and Down (the
+// mode's prompts, and the game's own), and never pair the two sticks (Eagle Eye).
+TEST(SettingsRead, PadDefaultsKeepOffTheCostlyButtons) {
+  const std::vector<uint32_t> values = DefaultSettingValues();
+  const std::size_t padCount = 6;  // the last six settings of the table
+  ASSERT_GE(values.size(), padCount);
+  for (std::size_t i = values.size() - padCount; i < values.size(); ++i) {
+    PadCombo c = values[i];
+    SCOPED_TRACE(PadComboName(c));
+    ASSERT_NE(c, NoPadCombo);
+    for (int control : {PadComboHeld(c), PadComboReleased(c)}) {
+      for (int costly : {PadLB, PadRB, PadLT, PadRT, PadA, PadB, PadX, PadY, PadUp, PadRight, PadDown})
+        EXPECT_NE(control, costly) << PadControls[costly].shortName;
+    }
+    bool bothSticks = (PadComboHeld(c) == PadLS && PadComboReleased(c) == PadRS) ||
+                      (PadComboHeld(c) == PadRS && PadComboReleased(c) == PadLS);
+    EXPECT_FALSE(bothSticks);
+  }
+}
+
 // [Pad]: a control held + a control released while it is held, by short name or control action
 // name; nothing clears the binding. One combination, one action, as for keys.
 TEST(SettingsRead, PadCombinations) {
-  const std::string defaults = "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
-                               "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
+  const std::string defaults = "ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, "
+                               "CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS";
   EXPECT_EQ(DescribePadSettings(DefaultSettingValues()), defaults);
   struct Case {
     const char* name;
@@ -270,34 +292,34 @@ TEST(SettingsRead, PadCombinations) {
       {"names and control action names, any case",
        "[Pad]\nToggleHerding = lb+up\nToggleRaids = INPUT_FRONTEND_RB + input_frontend_down ; raids\n"
        "ToggleCowboys = X + RT\nSpawnTestCows = A + B\nCaptureCoordinates = LT + Y\n",
-       "ToggleOverlay=RB + Left, ToggleHerding=LB + Up, SpawnTestCows=A + B, CaptureCoordinates=LT + Y, "
+       "ToggleOverlay=Left + RS, ToggleHerding=LB + Up, SpawnTestCows=A + B, CaptureCoordinates=LT + Y, "
        "ToggleRaids=RB + Down, ToggleCowboys=X + RT",
        {}},
       {"nothing clears a binding, and frees its combination",
-       "[Pad]\nToggleHerding =\nToggleOverlay = RB + RS\nToggleRaids =\n",
-       "ToggleOverlay=RB + RS, ToggleHerding=none, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
-       "ToggleRaids=none, ToggleCowboys=RB + Select",
+       "[Pad]\nToggleHerding =\nToggleOverlay = Left + LS\nToggleRaids =\n",
+       "ToggleOverlay=Left + LS, ToggleHerding=none, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, "
+       "ToggleRaids=none, ToggleCowboys=Select + RS",
        {}},
-      {"a combination another action holds", "[Pad]\nToggleRaids = RB + Left\n",
-       defaults, {"Drover.ini:2: RB + Left is already ToggleOverlay's combination, ToggleRaids kept RB + LS"}},
+      {"a combination another action holds", "[Pad]\nToggleRaids = Left + RS\n",
+       defaults, {"Drover.ini:2: Left + RS is already ToggleOverlay's combination, ToggleRaids kept Select + Left"}},
       {"keys and combinations never clash", "[Keys]\nToggleRaids = Left\n[Pad]\nToggleRaids = LB + RB\n",
-       "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
-       "ToggleRaids=LB + RB, ToggleCowboys=RB + Select",
+       "ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, "
+       "ToggleRaids=LB + RB, ToggleCowboys=Select + RS",
        {}},
       {"values that are no combination",
        "[Pad]\nToggleRaids = RB\nToggleRaids = RB + RB\nToggleRaids = RB + Dwn\nToggleRaids = RB + Left + Up\n"
        "ToggleRaids = + Up\n",
        defaults,
        {"Drover.ini:2: 'RB' is not a combination (write a control to hold + a control to release while it is held, "
-        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:3: 'RB + RB' holds and releases the same control (a combination is two controls), ToggleRaids "
-        "kept RB + LS",
+        "kept Select + Left",
         "Drover.ini:4: 'Dwn' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
-        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS",
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left",
         "Drover.ini:5: 'RB + Left + Up' is not a combination (write a control to hold + a control to release while it "
-        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:6: '' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
-        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS"}},
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -56,7 +56,7 @@ else
     fail "the log's first line does not name the version and the game folder"
   grep -qx "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true" \
     "$work/log.txt" || fail "the settings in force are not the shipped defaults"
-  grep -qx "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select" \
+  grep -qx "pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS" \
     "$work/log.txt" || fail "the pad combinations in force are not the shipped defaults"
   # The one default key the game uses too (R) is noted; nothing else of the file is.
   if grep "^Drover.ini" "$work/log.txt" | grep -vq "^Drover.ini:[0-9]*: R is also one of the game's keys"; then

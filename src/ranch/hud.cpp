@@ -46,9 +46,19 @@ static_assert(offsetof(NotificationContent, title) == 8 && offsetof(Notification
 // start of each pass, and only while some action has a pad combination. One pass.
 static bool PadInUse = false;
 
-// The action's key was just released, or, on the pad, its combination just done. The pad is read
+// Whether the player is playing: no pause or other frontend menu is up, and he is not typing into
+// the game's on-screen keyboard, whose letters reach the keyboard handler too. Asked only once a
+// bound key or combination was let go: asking the keyboard also updates its result for the game's
+// script that opened it.
+static bool PlayerPlaying() { return !IsPauseMenuActive() && UpdateOnscreenKeyboard() != OnscreenKeyboardTyping; }
+
+// The action's key was just released, or, on the pad, its combination just done, while the player
+// was playing; a release made in a menu or while typing is spent without acting. The pad is read
 // only while in use: the game may map its frontend controls to keys as well.
-static bool Triggered(DWORD key, PadCombo pad) { return KeyJustReleased(key) || (PadInUse && PadComboDone(pad)); }
+static bool Triggered(DWORD key, PadCombo pad) {
+  bool released = KeyJustReleased(key) || (PadInUse && PadComboDone(pad));
+  return released && PlayerPlaying();
+}
 
 void HandleHudKey() {
   PadInUse = AnyPadBinding() && !UsingKeyboardAndMouse();
@@ -272,12 +282,18 @@ struct Hotkey {
   void (*action)(const Vec3& p);
 };
 
+static const Hotkey Hotkeys[] = {
+    {&SpawnTestCowsKey, &SpawnTestCowsPad, SpawnDebugCows}, {&CaptureCoordinatesKey, &CaptureCoordinatesPad, Capture},
+    {&ToggleHerdingKey, &ToggleHerdingPad, ToggleHerding},  {&ToggleRaidsKey, &ToggleRaidsPad, ToggleRustlers},
+    {&ToggleCowboysKey, &ToggleCowboysPad, ToggleCowboys},
+};
+
 void HandleHotkeys(const Vec3& p) {
-  static const Hotkey hotkeys[] = {
-      {&SpawnTestCowsKey, &SpawnTestCowsPad, SpawnDebugCows}, {&CaptureCoordinatesKey, &CaptureCoordinatesPad, Capture},
-      {&ToggleHerdingKey, &ToggleHerdingPad, ToggleHerding},  {&ToggleRaidsKey, &ToggleRaidsPad, ToggleRustlers},
-      {&ToggleCowboysKey, &ToggleCowboysPad, ToggleCowboys},
-  };
-  for (const Hotkey& hotkey : hotkeys)
+  for (const Hotkey& hotkey : Hotkeys)
     if (Triggered(*hotkey.key, *hotkey.pad)) hotkey.action(p);
+}
+
+// The pad needs nothing here: a combination is done in one frame only.
+void PassOverHotkeys() {
+  for (const Hotkey& hotkey : Hotkeys) PassOverKey(*hotkey.key);
 }

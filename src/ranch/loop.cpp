@@ -111,6 +111,8 @@ void RanchLoop() {
     if (HudVisible) {                          // 7. overlay and debug hotkeys
       DrawDebugHud();
       HandleHotkeys(p);
+    } else {                                   //    hidden: their releases are dropped
+      PassOverHotkeys();
     }
     DrawStatusMessage();                       // 8. the status line
     scriptWait(0);                             // 9. the game runs its frame

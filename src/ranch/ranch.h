@@ -63,3 +63,5 @@ void UpdatePlayerActions(const Vec3& p);
 void HandleHudKey();
 void DrawDebugHud();
 void HandleHotkeys(const Vec3& p);
+// Step 7 with the overlay hidden: a hotkey released now never acts later, once it is shown again.
+void PassOverHotkeys();

@@ -17,12 +17,17 @@ const char SettingsFileName[] = "Drover.ini";
 constexpr DWORD DefaultOverlayKey = 0x55, DefaultHerdingKey = 0x4B, DefaultSpawnKey = 0x4F, DefaultCaptureKey = 0x50,
                 DefaultRaidsKey = 0x52, DefaultCowboysKey = 0x43;
 
-// Default pad combinations: a held bumper and a control none of the mode's own prompts use (they
-// take the D-pad's Up, Right and Down and the face buttons). RB for the four toggles of a drive,
-// LB for the two test tools.
-constexpr PadCombo DefaultOverlayPad = MakePadCombo(PadRB, PadLeft), DefaultHerdingPad = MakePadCombo(PadRB, PadRS),
-                   DefaultSpawnPad = MakePadCombo(PadLB, PadLeft), DefaultCapturePad = MakePadCombo(PadLB, PadSelect),
-                   DefaultRaidsPad = MakePadCombo(PadRB, PadLS), DefaultCowboysPad = MakePadCombo(PadRB, PadSelect);
+// Default pad combinations, chosen for what the buttons also do in the game, since a frontend
+// control sits on the game's own button: no bumper (LB held opens the weapon wheel and slows the
+// game; RB slows the horse), no trigger or face button, none of the D-pad's Up, Right and Down,
+// which the mode's own prompts use, and never both sticks at once (Eagle Eye). What is left is the
+// D-pad's Left (free in normal play), the stick clicks (right: a glance behind; left: calm the
+// horse, or crouch on foot) and Select (the camera). Their five pairs go to the overlay, the three
+// switches of a drive and the test cows, the D-pad's Left in the cheapest; the coordinate capture,
+// a test tool, has the overlay's two controls the other way round.
+constexpr PadCombo DefaultOverlayPad = MakePadCombo(PadLeft, PadRS), DefaultHerdingPad = MakePadCombo(PadLeft, PadLS),
+                   DefaultSpawnPad = MakePadCombo(PadSelect, PadLS), DefaultCapturePad = MakePadCombo(PadRS, PadLeft),
+                   DefaultRaidsPad = MakePadCombo(PadSelect, PadLeft), DefaultCowboysPad = MakePadCombo(PadSelect, PadRS);
 
 DWORD ToggleOverlayKey = DefaultOverlayKey;
 DWORD ToggleHerdingKey = DefaultHerdingKey;

@@ -20,12 +20,12 @@ extern DWORD ToggleCowboysKey;       // C
 
 // The pad's combinations in force for the same six actions, NoPadCombo for none. Whole load, as
 // the keys.
-extern PadCombo ToggleOverlayPad;       // RB + Left
-extern PadCombo ToggleHerdingPad;       // RB + RS
-extern PadCombo SpawnTestCowsPad;       // LB + Left
-extern PadCombo CaptureCoordinatesPad;  // LB + Select
-extern PadCombo ToggleRaidsPad;         // RB + LS
-extern PadCombo ToggleCowboysPad;       // RB + Select
+extern PadCombo ToggleOverlayPad;       // Left + RS
+extern PadCombo ToggleHerdingPad;       // Left + LS
+extern PadCombo SpawnTestCowsPad;       // Select + LS
+extern PadCombo CaptureCoordinatesPad;  // RS + Left
+extern PadCombo ToggleRaidsPad;         // Select + Left
+extern PadCombo ToggleCowboysPad;       // Select + RS
 
 extern const char SettingsFileName[];        // "Drover.ini"
 constexpr std::size_t SettingsMaxLineBytes = 256;     // a longer line (its comment aside) is ignored
@@ -58,5 +58,5 @@ SettingsRead ReadSettingsText(const std::string& text);
 std::vector<uint32_t> DefaultSettingValues();
 // "ToggleOverlay=U, ..., CowboysEnabled=true": the keys and start switches as the log shows them.
 std::string DescribeSettings(const std::vector<uint32_t>& values);
-// "ToggleOverlay=RB + Left, ..., ToggleCowboys=none": the pad's combinations.
+// "ToggleOverlay=Left + RS, ..., ToggleCowboys=none": the pad's combinations.
 std::string DescribePadSettings(const std::vector<uint32_t>& values);

@@ -1,9 +1,10 @@
 // What every frame of a chaotic play must leave true: no contract violation, every change of the
 // balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
-// the lengths the mode uses.
+// the lengths the mode uses, and no hotkey acting while the player is in a menu or typing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "chaos.h"
 #include "scenario.h"
@@ -25,6 +26,11 @@ constexpr float RustlerFightReach = 250.0f;
 constexpr int64_t UpkeepGraceMs = 5100;
 // Frames a script started again has to hand back what the earlier start held, a second at 30.
 constexpr uint64_t RestartLookFrames = 30;
+// Game time a pass begun before the player went into a menu or began typing has to finish what a
+// key read then set going (the O key's half-second pause and its spawns), models loading aside.
+constexpr int64_t RestGraceMs = 2000;
+// The overlay's lines that only a hotkey changes; U shows itself by its notification.
+const char* const SwitchLines[] = {"ToggleHud", "Spawn cows", "Toggle Rustlers", "Toggle Cowboys"};
 
 struct Point {
   float x, y, z;
@@ -75,6 +81,7 @@ std::vector<std::string> Checks::After() {
   Owned(out);
   Waits(out);
   EarlierStart(out);
+  Rest(out);
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
@@ -242,6 +249,36 @@ void Checks::EarlierStart(std::vector<std::string>& out) {
                   std::to_string(ModePrompts));
 }
 
+// While the player is in the pause menu or typing into the game's keyboard, no hotkey acts: once
+// he has been away for the grace, with no model waited for in it, the switches' overlay lines stay
+// as they were whenever they are drawn, and no notification is posted.
+void Checks::Rest(std::vector<std::string>& out) {
+  sim::Driver& d = play_.d;
+  const int64_t now = d.GameTime();
+  if (d.PlayerPlaying()) {
+    restingSinceMs_ = -1;
+    return;
+  }
+  if (restingSinceMs_ < 0 || restingSinceMs_ < play_.loadedAtMs) {  // away from now, or the mode started afresh
+    restingSinceMs_ = now;
+    restShown_.clear();
+  }
+  bool settled = now - restingSinceMs_ > RestGraceMs && now - lastModelWaitMs_ > RestGraceMs;
+  for (const char* prefix : SwitchLines) {
+    std::string line;
+    for (const sim::ScreenText& t : d.Texts())
+      if (t.text.compare(0, std::strlen(prefix), prefix) == 0) line = t.text;
+    if (line.empty()) continue;  // not drawn in this frame
+    std::string& seen = restShown_[prefix];
+    if (settled && !seen.empty() && seen != line)
+      out.push_back("a hotkey acted while the player was in a menu or typing: \"" + seen + "\" became \"" + line + "\"");
+    seen = line;
+  }
+  std::size_t posted = d.Notifications().size();
+  if (settled && posted > restNotifications_) out.push_back("a notification was posted while the player was in a menu or typing");
+  restNotifications_ = posted;
+}
+
 void Checks::Compact() {
   sim::World& w = play_.d.world();
   w.ForgetGone();
@@ -249,6 +286,7 @@ void Checks::Compact() {
   w.createdLog.clear();
   w.deletedLog.clear();
   w.notifications.clear();
+  restNotifications_ = 0;
   w.releasedEntities.clear();
   play_.d.host().hookEvents.clear();
   ledgerSeen_ = 0;
