@@ -232,10 +232,12 @@ std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger)
       k = MoneyChange::Start;
     } else if (e.kind == "take") {
       k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -CowboyHireCents ? MoneyChange::Hire : MoneyChange::Wages;
-    } else if (e.kind == "give" && e.code == CowSoldCode) {
-      k = MoneyChange::PerHead;
-    } else if (e.kind == "give" && e.code == SalePayoutCode) {
-      k = MoneyChange::Market;
+    } else if (e.kind == "give") {
+      // A sale pays each cow sold, then the market's payment, all in one frame: the last payment
+      // of the frame is the market's.
+      const sim::LedgerEntry* next = &e + 1 < ledger.data() + ledger.size() ? &e + 1 : nullptr;
+      bool moreToCome = next != nullptr && next->kind == "give" && next->gameTimeMs == e.gameTimeMs;
+      k = moreToCome ? MoneyChange::PerHead : MoneyChange::Market;
     }
     started = started || k != MoneyChange::Start;
     kinds.push_back(k);

@@ -215,7 +215,7 @@ void Driver::StopAiming() {
 bool Driver::CompletePrompt(const std::string& label) {
   for (auto it = world().prompts.rbegin(); it != world().prompts.rend(); ++it) {
     PromptState& p = it->second;
-    if (p.label != label) continue;
+    if (p.label != label || p.deleted) continue;
     if (!p.ended || !p.enabled || !p.visible) return false;
     p.completed = true;
     return true;
@@ -225,7 +225,7 @@ bool Driver::CompletePrompt(const std::string& label) {
 
 const PromptState* Driver::FindPrompt(const std::string& label) const {
   for (const auto& entry : world().prompts) {
-    if (entry.second.label == label) return &entry.second;
+    if (entry.second.label == label && !entry.second.deleted) return &entry.second;
   }
   return nullptr;
 }

@@ -145,7 +145,7 @@ class SIM_API Driver {
 
   // Prompts.
   bool CompletePrompt(const std::string& label);
-  const PromptState* FindPrompt(const std::string& label) const;
+  const PromptState* FindPrompt(const std::string& label) const;  // the first of that label the game still holds
   std::vector<std::string> ShownPrompts() const;   // labels of visible prompts, by handle
   std::vector<std::string> EnabledPrompts() const;  // labels of visible and enabled prompts
 

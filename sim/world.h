@@ -127,9 +127,13 @@ struct PromptState {
   bool enabled = true;  // a prompt the game has registered is usable and shown until told otherwise
   bool visible = true;
   // A hold completed: PromptCompleted answers true from the next script run on. The game keeps it so
-  // until the script restarts the prompt's modes (World::readings.promptStaysCompleted), or only for
-  // that run.
+  // (World::readings.promptStaysCompleted) until the script restarts the prompt's modes, or, if a
+  // restart does not reset it (readings.promptCompletionOutlivesRestart), until the prompt is
+  // deleted; or only for that run.
   bool completed = false;
+  // _UI_PROMPT_DELETE, or a save load that cleared the script's prompts: the prompt is gone, kept
+  // here only so that a call on it is caught (any call but _UI_PROMPT_IS_VALID is a violation).
+  bool deleted = false;
   int restartModesCalls = 0;
   int setEnabledCalls = 0, setVisibleCalls = 0;  // during the last frame's script run
 };
@@ -202,6 +206,13 @@ struct GameReadings {
   // unloading the plug-in; false: it never does. Read by the plays that load saves (the soak, the
   // fuzzer): the world itself never loads one.
   bool restartsScriptOnLoad = true;
+  // Only where a completion stays: PromptRestartModes leaves a completed hold completed, and only
+  // deleting the prompt ends it; false: the restart resets it.
+  bool promptCompletionOutlivesRestart = true;
+  // A save load that starts the script again deletes every prompt the game holds, the earlier
+  // start's among them: a call on one is a violation; false: they stay (and fill the game's pool
+  // unless the script deletes them). A load the hook leaves the script running through touches none.
+  bool promptsClearedOnLoad = true;
 };
 
 // Each reading by name, with the words for its two answers, harsher first, for the command lines
@@ -430,6 +441,10 @@ struct SIM_API World {
   std::vector<const Character*> Owned() const;
   uint32_t NewBlip();
   uint32_t NewPrompt();
+  // Prompts not deleted, those a registration of the script made (Host::ScriptSerial) or, with 0, all.
+  int LivePrompts(uint64_t script = 0) const;
+  // Deletes every prompt the game holds, as a save load does under promptsClearedOnLoad.
+  void ClearPrompts();
 
   // Asked for every character in every frame's views of the herd, so taken whole into the callers.
   Role RoleOf(const Character& c) const {
@@ -482,8 +497,8 @@ struct SIM_API World {
     return cowsInHandleOrder_;
   }
 
-  // Every prompt by rising handle, as the map holds them (prompts are never taken out of it), for
-  // the passes the hook makes every frame.
+  // Every prompt by rising handle, as the map holds them (prompts are never taken out of it, a
+  // deleted one is marked so), for the passes the hook makes every frame.
   const std::vector<PromptState*>& PromptsInOrder() {
     if (promptsInOrder_.size() != prompts.size()) MakePromptOrder();
     return promptsInOrder_;

@@ -109,7 +109,7 @@ TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
     ASSERT_EQ(driver().Ledger().size() - ledger, static_cast<size_t>(c.paid));
     for (size_t i = ledger; i < driver().Ledger().size(); ++i) {
       EXPECT_EQ(driver().Ledger()[i].delta, 2500);
-      EXPECT_EQ(driver().Ledger()[i].code, 4000);
+      EXPECT_EQ(static_cast<uint32_t>(driver().Ledger()[i].code), H("ADD_REASON_DEFAULT"));
     }
     const std::vector<uint32_t>& releases = driver().world().releasedEntities;
     EXPECT_EQ(std::vector<uint32_t>(releases.begin() + static_cast<std::ptrdiff_t>(released), releases.end()),

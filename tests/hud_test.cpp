@@ -177,17 +177,17 @@ TEST_F(HudTest, UTogglesTheOverlayAndSaysSoInANotification) {
     uint32_t hashA, hashB;
     std::memcpy(&hashA, cr + 32, 4);
     std::memcpy(&hashB, cr + 40, 4);
-    EXPECT_EQ(hashA, sim::HashName(nullptr));
-    EXPECT_EQ(hashB, sim::HashName(nullptr));
+    EXPECT_EQ(hashA, 0u);  // the hash of no name
+    EXPECT_EQ(hashB, 0u);
     for (int i = 0; i < 64; ++i) {
       bool field = (i >= 8 && i < 24) || (i >= 32 && i < 36) || (i >= 40 && i < 44);
       if (!field) {
         EXPECT_EQ(cr[i], 0) << "content byte " << i;
       }
     }
-    int nullHashes = 0;
+    int nullHashes = 0;  // written without a call: the game's hash reads its argument as text
     for (const sim::CallRecord& c : d().CallLog()) nullHashes += c.name == "HashOfName" && c.args[0] == 0;
-    EXPECT_EQ(nullHashes, 2);
+    EXPECT_EQ(nullHashes, 0);
   }
 }
 

@@ -38,6 +38,22 @@ inline std::vector<std::string> HashedNames(const sim::Driver& d, const std::vec
   return out;
 }
 
+// The payments of the sales in the ledger from entry `from` on. A sale pays each cow sold, then
+// the market's payment, all in one frame: the last payment of a frame is the market's.
+struct SalePayments {
+  std::vector<sim::LedgerEntry> perHead, market;
+};
+inline SalePayments SaleGifts(const std::vector<sim::LedgerEntry>& ledger, size_t from = 0) {
+  SalePayments out;
+  for (size_t i = from; i < ledger.size(); ++i) {
+    const sim::LedgerEntry& e = ledger[i];
+    if (e.kind != "give") continue;
+    bool last = i + 1 == ledger.size() || ledger[i + 1].kind != "give" || ledger[i + 1].gameTimeMs != e.gameTimeMs;
+    (last ? out.market : out.perHead).push_back(e);
+  }
+  return out;
+}
+
 class SimTest : public ::testing::Test {
  protected:
   SimTest() { options.junkHighBits = true; }  // results read only where the rules say

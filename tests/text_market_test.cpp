@@ -125,7 +125,6 @@ TEST_F(TextTest, StatusMessageIsDrawnWhileTheOverlayIsHidden) {
 constexpr float BuyAX = 1422.6973f, BuyAY = 295.06317f, BuyAZ = 88.96283f;
 constexpr float SaleAX = -258.02762f, SaleAY = 669.9473f, SaleAZ = 113.267586f;
 constexpr int FrameMs = 50;
-constexpr int32_t MarketPaymentCode = 3000;
 
 // The Windows runtime's rand() after srand(seed), the generator the market draws from.
 struct RuntimeRand {
@@ -175,8 +174,7 @@ class MarketTest : public TextTest {
     EXPECT_TRUE(d().CompletePrompt("Sell Cows"));
     d().RunFrames(1);
     int32_t paid = 0;
-    for (size_t i = before; i < d().Ledger().size(); ++i)
-      if (d().Ledger()[i].code == MarketPaymentCode) paid += d().Ledger()[i].delta;
+    for (const sim::LedgerEntry& e : SaleGifts(d().Ledger(), before).market) paid += e.delta;
     return paid;
   }
 

@@ -20,9 +20,6 @@ extern std::vector<CowBlip> CowBlipList;
 
 constexpr int32_t CowPriceCents = 2000;      // a cow bought at a buy camp
 constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
-// GiveCash codes of a sale: the fixed price for each cow sold, then the market's payment.
-constexpr int32_t CowSoldCode = 4000;
-constexpr int32_t SalePayoutCode = 3000;
 
 // Creates one cow at the point and, once it stands, charges the price and records it in the herd.
 // A cow the player can no longer pay for is deleted. Yields frame by frame while the model loads.

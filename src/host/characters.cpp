@@ -45,7 +45,8 @@ void SetNewCharacterListener(NewCharacterListener listener) { NewCharacterHeard 
 static Ped CreateDressedCharacter(Hash model, float x, float y, float z, int32_t outfitPreset) {
   LoadModel(model, 1);
   Ped ped = CreateCharacter(model, x, y, z);
-  if (ped != 0 && NewCharacterHeard != nullptr) NewCharacterHeard(ped);
+  if (ped == 0) return 0;  // not created (the pool is full): character 0 is nobody's to dress
+  if (NewCharacterHeard != nullptr) NewCharacterHeard(ped);
   Native9587(ped);
   SetOutfitPreset(ped, outfitPreset);
   NativeCC8C(ped);

@@ -6,8 +6,9 @@
 #include "host/types.h"
 
 // Requests the model, waits for it frame by frame (no time limit), creates the character at the
-// point with heading 0 and applies the given outfit preset. The handle is not tested and the model
-// is not released: callers test with EntityExists and release their models themselves.
+// point with heading 0 and applies the given outfit preset. The model is not released: callers
+// release their models themselves. 0 when the game created nobody (its pool full), and then nothing
+// more is asked of the game for it: no native may be called on character 0, callers' included.
 Ped SpawnPed(Hash model, const Vec3* position, int32_t outfitPreset = 0);
 Ped SpawnPed(Hash model, float x, float y, float z, int32_t outfitPreset = 1);
 

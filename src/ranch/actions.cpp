@@ -7,6 +7,7 @@
 #include "host/waits.h"
 #include "log/field_notes.h"
 #include "ranch/ranch.h"
+#include "ui/ui.h"
 
 constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
 constexpr float CowSpawnOffset = 2.0f;     // a bought cow appears this far along +x and +y of the camp
@@ -35,12 +36,21 @@ static void ShowPrompt(Prompt prompt, bool on) {
 // Whether the player completed the prompt's hold. The game may keep a completed hold completed
 // until its modes are restarted, hidden or disabled meanwhile as well, so a completion is reset as
 // soon as it is read, whether or not the pass acts on it: one hold, one action, and no hold left
-// over to act when the prompt applies again.
-static bool HoldCompleted(Prompt prompt) {
-  bool completed = PromptCompleted(prompt);
-  NotePromptReading(prompt, completed, RanchPromptLabel);
-  if (completed) PromptRestartModes(prompt);
-  return completed;
+// over to act when the prompt applies again. The game may even keep it through the restart, until
+// the prompt is deleted: the prompt is read again at once, and if it still answers completed it is
+// made afresh, before anything in the pass can wait, so that the next hold lands on the new one.
+static bool HoldCompleted(Prompt& slot) {
+  bool completed = PromptCompleted(slot);
+  NotePromptReading(slot, completed, RanchPromptLabel);
+  if (!completed) return false;
+  PromptRestartModes(slot);
+  bool kept = PromptCompleted(slot);
+  NotePromptReading(slot, kept, RanchPromptLabel);
+  if (kept) {
+    for (const RanchPrompt& each : RanchPrompts)
+      if (each.slot == &slot) RemakePrompt(slot, each.controlAction, each.label);
+  }
+  return true;
 }
 
 // Every prompt is read at the start of every pass, before anything in it can wait: the game may
@@ -134,7 +144,7 @@ static void SellHerd() {
   else if (Reputation < BadReputation)
     amount = static_cast<int32_t>(static_cast<float>(amount) * 0.9f);
   amount += HerdingSkill;
-  PayPlayer(amount, SalePayoutCode);
+  PayPlayer(amount);
   AdjustReputation(+1);
   if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
   HandBackUnsoldCows();  // unsold cows stay in the world, no longer the player's herd

@@ -32,9 +32,9 @@ struct NotificationContent {
   GameString title;  // game strings: a plain string here is read as a text-label key
   GameString body;
   uint64_t unused24;
-  Hash styleA;  // HashOfName of a null name
+  Hash styleA;  // 0, the hash of no name
   uint32_t unused36;
-  Hash styleB;  // HashOfName of a null name
+  Hash styleB;  // 0, the hash of no name
   uint8_t unused44[20];
 };
 static_assert(sizeof(NotificationDuration) == 104, "duration record is 104 bytes");
@@ -73,8 +73,8 @@ void HandleHudKey() {
   std::memset(&content, 0, sizeof content);
   content.title = MakeVarString("Debug HUD");  // the texts are literals: valid past the call
   content.body = MakeVarString(HudVisible ? "Enabled" : "Disabled");
-  content.styleA = HashOfName(nullptr);
-  content.styleB = HashOfName(nullptr);
+  content.styleA = 0;  // the hash of no name: the game's hash reads its argument as text, never null
+  content.styleB = 0;
   ShowNotification(&duration, &content);
 }
 
@@ -242,8 +242,11 @@ static void SpawnDebugCows(const Vec3& p) {
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;
     Vec3 point = {p.x + CosF(angle) * radius, p.y + SinF(angle) * radius, p.z};
     Ped cow = SpawnPed(CowModel, &point, 0);
-    if (cow == 0) Log("a test cow could not be created");  // the game's answer when it cannot create
-    DebugSpawnList.push_back(cow);
+    DebugSpawnList.push_back(cow);  // the overlay counts the cows asked for
+    if (cow == 0) {  // the game's answer when it cannot create: nothing to herd or to set
+      Log("a test cow could not be created");
+      continue;
+    }
     HerdList.push_back(cow);
     SetPedFlag(cow, true);
   }

@@ -26,16 +26,19 @@ static void SetUpCampsAndPrompts() {
   for (const RanchPrompt& prompt : RanchPrompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
 }
 
-// An earlier start's camp blips come off the map and its prompts are hidden and disabled; the game
-// keeps the prompts, which the mode never deletes.
+// An earlier start's camp blips come off the map and its prompts are deleted, those the game still
+// holds: a save load may have cleared them already, and the game's scripts ask before every call
+// on a prompt they kept. So the game holds seven of the mode's prompts however often saves load.
 static void PutAwayCampsAndPrompts() {
   for (Blip& blip : CampBlips)
     if (blip != 0) RemoveBlipIfExists(&blip);
+  int earlier = 0, stillValid = 0;
   for (const RanchPrompt& prompt : RanchPrompts) {
     if (*prompt.slot == 0) continue;
-    PromptSetEnabled(*prompt.slot, false);
-    PromptSetVisible(*prompt.slot, false);
+    ++earlier;
+    stillValid += DeletePromptIfValid(prompt.slot);
   }
+  if (earlier > 0) NoteEarlierPrompts(earlier, stillValid);
 }
 
 // Every character the mode creates: its number leaves every list that still kept it for one gone.

@@ -11,7 +11,7 @@ void RanchLoop();
 
 // Each start of the script begins here, before the settings are read: whatever an earlier start
 // left (the hook starts the script again when the game loads a save, the plug-in still loaded) is
-// handed back to the game, its blips removed and its prompts put away, and every global of the
+// handed back to the game, its blips removed and its prompts deleted, and every global of the
 // mode goes back to its value at load. On the first start there is nothing to hand back. From here
 // on every character SpawnPed creates has its number forgotten by the lists below that still
 // keep it for one gone (SetNewCharacterListener), and every frame a pass waits through shows the

@@ -34,6 +34,13 @@ void KeepHeldTexts();
 // Defines a prompt bound to the control action, stores its handle in slot, leaves it disabled and
 // hidden. The label is handed over without a copy: it must live as long as the prompt.
 void CreatePrompt(Prompt& slot, const char* controlAction, const char* label);
+// A prompt kept from an earlier start of the script may be gone (a save load can clear the game's
+// prompts): it is deleted only if the game still holds it, and nothing else is asked of it. The
+// slot is zeroed either way; true when the prompt was still there.
+bool DeletePromptIfValid(Prompt* slot);
+// Deletes a prompt of this start and defines it afresh in the same slot, disabled and hidden: the
+// one way to end a completion the game keeps through a restart of the prompt's modes.
+void RemakePrompt(Prompt& slot, const char* controlAction, const char* label);
 // A labelled blip at a fixed point.
 Blip AddBlipAt(Hash style, Hash sprite, const char* label, const Vec3* position);
 // Takes the blip off the map if it still exists.

@@ -15,7 +15,8 @@ namespace chaos {
 namespace {
 
 constexpr int32_t CowPrice = 2000, HirePrice = 2500, PerHeadPrice = 2500;
-constexpr int32_t PerHeadCode = 4000, MarketCode = 3000;
+const int32_t PaymentReason = static_cast<int32_t>(sim::JenkinsHash("ADD_REASON_DEFAULT"));  // as the game's scripts pay
+constexpr int ModePrompts = 7;
 constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
 constexpr int64_t WagePeriodMs = 300000;
 constexpr float SaleReach = 40.0f;
@@ -56,11 +57,9 @@ bool MarketPaymentFits(int32_t amount, int n) {
   return amount >= std::floor(base * 0.8 * 0.9) - 1 && amount <= std::ceil(base * 1.2 * 1.1) + 2;
 }
 
-// A payment moves the balance by what it asked for, unless the game ignores its code (the sale's
-// codes are no add-reason hashes): then it moves nothing.
-bool PaidAsTheGameAnswers(const sim::LedgerEntry& e, const sim::GameReadings& r) {
-  return e.delta == e.asked || (e.delta == 0 && !r.oddPaymentCodeMoves);
-}
+// A payment gives the reason the game's own scripts give, and so moves the balance by what it
+// asked for under every reading.
+bool PaidAsTheGamePays(const sim::LedgerEntry& e) { return e.code == PaymentReason && e.delta == e.asked; }
 
 std::string Cents(int32_t c) { return scenarios::Money(c); }
 
@@ -108,7 +107,7 @@ const char* const CowboysSwitchedOff = "Cowboy system DISABLED.";
 // hired him: the status line turns to the switch's message in this very frame), a wage
 // bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
 // this frame, and the market payment on top of per-head payments. The player's own are his. A
-// payment is judged by what it asked for: the game may not move it (payment-code=ignored).
+// payment gives the game's own add-reason, and moves the balance by its amount under every reading.
 void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   const sim::World& w = d.world();
@@ -153,10 +152,11 @@ void Checks::Balance(std::vector<std::string>& out) {
       }
       if (e.balance < 0)
         out.push_back("the mode took the balance below zero: a charge of " + Cents(cents) + " left " + Cents(e.balance));
-    } else if (e.kind == "give" && PaidAsTheGameAnswers(e, w.readings)) {
-      if (e.code == PerHeadCode && e.asked == PerHeadPrice && perHeadPaid < cowsSoldHere) {
+    } else if (e.kind == "give" && PaidAsTheGamePays(e)) {
+      // Each cow sold is paid before the market's payment, in the same frame.
+      if (e.asked == PerHeadPrice && perHeadPaid < cowsSoldHere) {
         ++perHeadPaid, explained = true;
-      } else if (e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.asked, perHeadPaid)) {
+      } else if (perHeadPaid > 0 && MarketPaymentFits(e.asked, perHeadPaid)) {
         ++sales, explained = true;
       }
     }
@@ -277,6 +277,13 @@ void Checks::EarlierStart(std::vector<std::string>& out) {
             std::to_string(c->handle);
   }
   if (!kept.empty()) out.push_back("after a save load the mode still owns what its earlier start made: " + kept);
+  // The earlier start's prompts were deleted, by the game's load or by the mode: the game holds the
+  // seven of this start, however often saves load.
+  const sim::Host& h = play_.d.host();
+  int prompts = play_.d.world().LivePrompts(h.ScriptSerial());
+  if (prompts > ModePrompts)
+    out.push_back("after a save load the game holds " + std::to_string(prompts) + " of the mode's prompts, not " +
+                  std::to_string(ModePrompts));
 }
 
 // While the player is in the pause menu or typing into the game's keyboard, no hotkey acts: once
