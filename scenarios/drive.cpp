@@ -158,7 +158,7 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   float gx, gy;
   RiderGoal(h, camp, gx, gy);
   if (!RideTo(d, run, gx, gy, RideSpeed)) return;
-  if (drive.raids) Press(d, run, sim::KeyR, "R");
+  if (drive.raids) Press(d, run, sim::KeyPageUp, "PageUp");
   if (drive.pad) {
     PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
     if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,

@@ -15,7 +15,7 @@ extern DWORD ToggleOverlayKey;       // U
 extern DWORD ToggleHerdingKey;       // K
 extern DWORD SpawnTestCowsKey;       // O
 extern DWORD CaptureCoordinatesKey;  // P
-extern DWORD ToggleRaidsKey;         // R
+extern DWORD ToggleRaidsKey;         // PageUp
 extern DWORD ToggleCowboysKey;       // C
 
 // The pad's combinations in force for the same six actions, NoPadCombo for none. Whole load, as
