@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/types.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 
 // One hired cowboy. A record owns its Name; the game owns Rider and Horse.
 struct Cowboy {

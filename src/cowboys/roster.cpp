@@ -6,7 +6,7 @@
 #include "host/natives.h"
 #include "log/field_notes.h"
 #include "log/log.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 
 std::vector<Cowboy> CowboyList;
 std::vector<Blip> CowboyBlipList;

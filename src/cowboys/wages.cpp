@@ -7,7 +7,7 @@
 #include "host/natives.h"
 #include "log/field_notes.h"
 #include "log/log.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 #include "ui/ui.h"
 
 int32_t LastWageTime = 0;

@@ -5,7 +5,7 @@
 #include "host/characters.h"
 #include "host/natives.h"
 #include "log/field_notes.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 #include "ui/ui.h"
 
 constexpr int32_t CowSoldCode = 4000;  // GiveCash code for each cow sold

@@ -20,11 +20,6 @@ void AnnounceMarket() {
     ShowStatusMessage("Market is weak today, prices are down");
 }
 
-void ShowStatusMessage(const std::string& text) {
-  StatusMessage = text;
-  StatusMessageTime = GameTimer();
-}
-
 // The status line as drawn: StatusMessage copied when it changed, and kept until the game has
 // drawn the frame; a message set after the line was drawn leaves the text the game is to read
 // alone. The copy keeps its room, so showing the same message frame after frame allocates nothing.

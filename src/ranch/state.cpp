@@ -1,5 +1,5 @@
-// RanchState: the mode's globals, the camps and the reputation rule.
-#include "ranch/ranch.h"
+// The mode's shared state: its globals, the camps, the reputation and payment rules, the status message.
+#include "ranch/state.h"
 
 #include <algorithm>
 
@@ -85,4 +85,9 @@ bool TakePayment(int32_t cents) {
 
 bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq) {
   return DistanceSquared(p, campA) < reachSq || DistanceSquared(p, campB) < reachSq;
+}
+
+void ShowStatusMessage(const std::string& text) {
+  StatusMessage = text;
+  StatusMessageTime = GameTimer();
 }

@@ -9,7 +9,7 @@
 #include "host/natives.h"
 #include "log/field_notes.h"
 #include "log/log.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 #include "rustlers/rustlers.h"
 
 std::vector<Rustler> RustlerList;

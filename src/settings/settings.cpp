@@ -9,7 +9,7 @@
 
 #include "host/files.h"
 #include "log/log.h"
-#include "ranch/ranch.h"
+#include "ranch/state.h"
 
 const char SettingsFileName[] = "Drover.ini";
 
