@@ -295,6 +295,7 @@ struct SavedAs {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const SavedAs& file, std::ostream* out) { *out << file.name; }
 
 std::string Utf16(const std::u16string& text, bool bigEndian) {
   std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";

@@ -62,10 +62,10 @@ else
     "$work/log.txt" || fail "the settings in force are not the shipped defaults"
   grep -qx "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select" \
     "$work/log.txt" || fail "the pad combinations in force are not the shipped defaults"
-  # A fresh install's log: nothing about the shipped file, no problem, no key the game uses too.
-  if grep -q "^Drover.ini" "$work/log.txt"; then
-    fail "the shipped Drover.ini was missing or had problems: $(grep "^Drover.ini" "$work/log.txt" | head -3)"
-  fi
+  # A fresh install's log says what runs and what is in force, and nothing else: no problem with
+  # the shipped Drover.ini, no key the game uses too, nothing that went wrong in ten idle seconds.
+  others=$(sed '1d' "$work/log.txt" | grep -v -e '^settings in force: ' -e '^pad combinations in force: ' -e '^unloaded$' || true)
+  [[ -z $others ]] || fail "a fresh install's log has lines of problems or warnings: $others"
   [[ $(tail -1 "$work/log.txt") == unloaded ]] || fail "the log does not end with the unload"
 fi
 ((status == 0)) && echo "cold start: Drover $version loaded from the zip, read its Drover.ini and wrote Drover.log"
