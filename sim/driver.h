@@ -67,7 +67,7 @@ struct DriverOptions {
 };
 
 // Windows virtual-key codes of the mode's hotkeys.
-enum : uint32_t { KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyR = 0x52, KeyU = 0x55 };
+enum : uint32_t { KeyPageUp = 0x21, KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyU = 0x55 };
 
 class SIM_API Driver {
  public:

@@ -58,7 +58,7 @@ TEST(SteadyFrame, AStatusMessageShownFrameAfterFrameAllocatesOnlyWhenItChanges) 
   sim::Driver d;
   ASSERT_TRUE(bench::SetUpIdle(d, true));
   d.RunFrames(WarmUpFrames);
-  d.TapKey(sim::KeyR);
+  d.TapKey(sim::KeyPageUp);
   EXPECT_GT(AllocationsOver(d, 1), 0u);
   EXPECT_EQ(d.StatusLine(), "Rustler attacks ENABLED.");
   AllocationsOver(d, 1);

@@ -103,7 +103,7 @@ TEST_F(LogEvents, ARaidAndEachRustlerNotCreated) {
   d().RunFor(1500);
   d().FailNextCreations(10);
   d().ForceRandom({0, 180000, 181000, 182000, 183000, 184000});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   ASSERT_TRUE(d().RunUntil([&] { return !Logged("rustler raid").empty(); }, 400));
 
@@ -192,7 +192,7 @@ TEST_F(LogEvents, FieldNoteOnTheFirstRaidsGround) {
   d().FailGroundHeight(-1);
   d().ForceRandom({0});
   for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine().find("Rustlers Spotted!") == 0; }, 400));
   Lines raid = Logged("field note: the raid");

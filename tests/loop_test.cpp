@@ -176,7 +176,7 @@ TEST_F(LoopTest, RaidRollComesOncePerPeriodWhateverItGives) {
     BuyHerd({NotStray});
     d().SetFps(1000 / frameMs);
     if (c.raids) {
-      d().TapKey(sim::KeyR);
+      d().TapKey(sim::KeyPageUp);
       d().RunFrames(1);
     }
     d().SetCallLog(true);
@@ -233,7 +233,7 @@ TEST_F(LoopTest, TimersRunWhereverTheGameTimerStands) {
     d().RunFor(2000);
     EXPECT_GT(OrdersTo(sim::Role::Cow), 0) << "herd passes";
     EXPECT_EQ(RaidRolls(), 1);
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().RunFrames(2);
     EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
     d().RunFor(3100);

@@ -200,7 +200,7 @@ TEST_F(GameAnswersTest, AScriptStartedAgainBeginsFromTheStateAtLoad) {
     Buy();
     Buy();
     ASSERT_TRUE(Hire(Draws{}));
-    d().TapKey(sim::KeyR);  // raids on
+    d().TapKey(sim::KeyPageUp);  // raids on
     d().TapKey(sim::KeyK);  // herding on
     d().RunFrames(2);
     ASSERT_EQ(d().OwnedCharacters().size(), 4u);
@@ -232,7 +232,7 @@ TEST_F(GameAnswersTest, AScriptStartedAgainBeginsFromTheStateAtLoad) {
     EXPECT_EQ(RosterShown(), "Cowboys hired: 0/3");
     EXPECT_EQ(ReputationShown(), 0);
     EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
-    EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
+    EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): DISABLED");
 
     int32_t cash = d().Cash();
     Buy();
@@ -416,7 +416,7 @@ TEST_F(GameAnswersTest, RustlersRideInOnTheGroundOnceAskedForElseAtThePlayersHei
     d().SetCallLog(true);
     d().ForceRandom({0});  // the roll
     for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});  // distance, revolver, the player
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().TapKey(sim::KeyK);
     ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == RaidMessage; }, 400));
     d().FailGroundHeight(0);

@@ -14,6 +14,8 @@ current="setup"
 trap 'echo; echo "test-all: FAILED during: $current" >&2' ERR
 
 missing=()
+# Drover.asi is built with the win32 thread model, the Windows test tools with the posix one.
+command -v x86_64-w64-mingw32-g++-win32 >/dev/null || missing+=(g++-mingw-w64-x86-64-win32)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
 command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)

@@ -1,4 +1,5 @@
-// The debug overlay and the hotkeys: U every pass; O, P, K, R, C while the overlay is visible. Each
+// The debug overlay and the hotkeys: the overlay's key every pass; the herding, spawn, capture, raids
+// and cowboys keys while the overlay is visible. Each
 // action also answers its pad combination while the player is on the pad.
 #include <cmath>
 #include <cstdio>

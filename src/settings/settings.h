@@ -15,7 +15,7 @@ extern DWORD ToggleOverlayKey;       // U
 extern DWORD ToggleHerdingKey;       // K
 extern DWORD SpawnTestCowsKey;       // O
 extern DWORD CaptureCoordinatesKey;  // P
-extern DWORD ToggleRaidsKey;         // R
+extern DWORD ToggleRaidsKey;         // PageUp
 extern DWORD ToggleCowboysKey;       // C
 
 // The pad's combinations in force for the same six actions, NoPadCombo for none. Whole load, as
@@ -43,11 +43,13 @@ bool AnyPadBinding();
 // "Semicolon", or "0x92" for a key with no name here.
 std::string KeyName(DWORD key);
 
-// The reading of a settings file's text, apart from applying it: every setting's value (in the
-// order of the settings table: keys, start switches, pad combinations), one problem per ignored
-// line, in line order, each written "Drover.ini:<line>: <what is wrong>, <what was kept>" (the
-// first SettingsMaxProblems of them, then one line saying how many more there were), and a note
-// for each key bound in the file that the game uses too.
+// The reading of a settings file's bytes, apart from applying it. The bytes may be UTF-8, UTF-16
+// with its byte-order mark, or an "ANSI" code page whose bytes that are not UTF-8 count only
+// outside comments; CR LF, LF or CR ends a line. The result: every setting's value (in the order
+// of the settings table: keys, start switches, pad combinations), one problem per ignored line,
+// in line order, each written "Drover.ini:<line>: <what is wrong>, <what was kept>" (the first
+// SettingsMaxProblems of them, then one line saying how many more there were), and a note for
+// each key bound in the file that the game uses too.
 struct SettingsRead {
   std::vector<uint32_t> values;
   std::vector<std::string> problems;

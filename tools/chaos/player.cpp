@@ -125,7 +125,7 @@ void CompleteAPromptShown(Play& p) {
 void PressU(Play& p) { Tap(p, sim::KeyU, "U"); }
 void PressK(Play& p) { Tap(p, sim::KeyK, "K"); }
 void PressP(Play& p) { Tap(p, sim::KeyP, "P"); }
-void PressR(Play& p) { Tap(p, sim::KeyR, "R"); }
+void PressPageUp(Play& p) { Tap(p, sim::KeyPageUp, "PageUp"); }
 void PressC(Play& p) { Tap(p, sim::KeyC, "C"); }
 void PressO(Play& p) {
   if (p.debugSpawns >= MaxDebugSpawns) return;
@@ -360,7 +360,7 @@ const std::vector<Row>& PlayerActions() {
       {"press K", 2, PressK},
       {"press O (four times a load at most)", 1, PressO},
       {"press P", 2, PressP},
-      {"press R", 2, PressR},
+      {"press PageUp", 2, PressPageUp},
       {"press C", 1, PressC},
       {"aim at a cowboy", 2, AimAtACowboy},
       {"aim at a cow", 2, AimAtACow},
