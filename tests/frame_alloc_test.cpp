@@ -72,7 +72,7 @@ TEST(SteadyFrame, FramesAPassWaitsThroughAllocateNothing) {
   sim::Driver d;
   ASSERT_TRUE(bench::SetUpIdle(d, true));
   d.RunFrames(WarmUpFrames);
-  d.TapKey(sim::KeyR);
+  d.TapKey(sim::KeyPageUp);
   d.RunFrames(2);
   d.SetModelLoadFrames(60);
   d.TapKey(sim::KeyO);

@@ -60,7 +60,7 @@ TEST_F(HotkeyTest, KeysAndPadRestWhileThePlayerIsNotPlaying) {
     const std::string before = Switches();
     ASSERT_NE(OverlayLine("ToggleHud"), "");
     c.open(d());
-    for (uint32_t vk : {sim::KeyK, sim::KeyR, sim::KeyC, sim::KeyU}) Tap(vk);
+    for (uint32_t vk : {sim::KeyK, sim::KeyPageUp, sim::KeyC, sim::KeyU}) Tap(vk);
     Combo("Select", "Left");  // raids, on the pad
     Combo("Left", "RS");      // the overlay, on the pad
     Tap(0x7B);                // F12, bound to nothing: back on the keyboard, whose names the overlay shows
@@ -71,8 +71,8 @@ TEST_F(HotkeyTest, KeysAndPadRestWhileThePlayerIsNotPlaying) {
     EXPECT_EQ(Switches(), before);
     EXPECT_TRUE(d().Characters(sim::Role::Cow).empty());
   }
-  Tap(sim::KeyR);  // back in the game, a key acts again
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+  Tap(sim::KeyPageUp);  // back in the game, a key acts again
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): ENABLED");
 }
 
 // Naming a horse "Coco" with the overlay shown: the letters reach the keyboard handler, but C
@@ -102,9 +102,9 @@ TEST_F(HotkeyTest, TheKeyboardIsAskedOnlyWhenABindingWasLetGo) {
   d().TapKey(0x7B);  // F12, bound to nothing
   d().RunFrames(FramesPerSecond);
   EXPECT_EQ(d().world().onscreenKeyboardQueries, 0);
-  Tap(sim::KeyR);
+  Tap(sim::KeyPageUp);
   EXPECT_EQ(d().world().onscreenKeyboardQueries, 1);
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): ENABLED");
 }
 
 // O pauses its pass for half a second. K let go during the pause is read later in the same pass;

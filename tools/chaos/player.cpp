@@ -219,7 +219,7 @@ void NameAHorse(Play& p) {
 
 // The pause menu a while, with a few keys pressed in it (hotkey letters among them).
 void PauseAWhile(Play& p) {
-  static const uint32_t keys[] = {sim::KeyU, sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyR, sim::KeyC, 0x0D, 0x1B, 0x26, 0x28};
+  static const uint32_t keys[] = {sim::KeyU, sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyPageUp, sim::KeyC, 0x0D, 0x1B, 0x26, 0x28};
   std::deque<Step> steps = {PauseMenu(true), Wait(p.dice.Between(10, 90))};
   for (int i = p.dice.Between(0, 5); i > 0; --i) {
     steps.push_back(Key(keys[p.dice.Below(sizeof keys / sizeof keys[0])]));
