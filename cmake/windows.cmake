@@ -1,5 +1,5 @@
 # Windows-only build pieces: the script hook's import library and the static runtime rule.
-# Included by src/CMakeLists.txt when cross-building with cmake/mingw-w64.cmake.
+# Included by src/CMakeLists.txt when cross-building, with either MinGW-w64 toolchain file.
 
 if(NOT DROVER_DLLTOOL)
   find_program(DROVER_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
@@ -21,7 +21,8 @@ add_library(ScriptHookRDR2_imports INTERFACE)
 add_dependencies(ScriptHookRDR2_imports ScriptHookRDR2_implib)
 target_link_libraries(ScriptHookRDR2_imports INTERFACE ${DROVER_HOOK_IMPLIB})
 
-# A player's game folder has no MinGW runtime DLLs: link libstdc++, libgcc and winpthread in.
+# A player's game folder has no MinGW runtime DLLs: link libstdc++ and libgcc in (and, in the posix
+# thread model of the test tools, winpthread).
 function(drover_static_runtime target)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
 endfunction()

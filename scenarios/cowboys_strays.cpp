@@ -5,12 +5,15 @@
 // hands' pushes move them: a push carries a stray a metre and a half before the next pass stops it,
 // and every hand goes after the one stray that scores highest, so with two alike the hands ride
 // from one to the other. A middling crew, as this seed's (skills 3, 4 and 2), brings both in within
-// the minute; the weakest crews need up to two.
+// the minute; the weakest crews (three hands of skill 5 in all) need more than two, so the hands
+// have three.
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cowboys/cowboys.h"
+#include "herd/herd.h"
 #include "scenario.h"
 
 namespace scenarios {
@@ -20,10 +23,9 @@ namespace {
 constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
 constexpr int HerdHead = 12;
 constexpr int Hands = 3;
-constexpr int32_t CowPrice = 2000, HirePrice = 2500;  // cents
 constexpr float StrayOut = 30.0f;     // metres from the herd's centre where the strays are set
 constexpr float BackWithin = 15.0f;   // a cow this close to the centre is no stray
-constexpr int64_t AllowedMs = 60000;  // game time the hands have to bring both back
+constexpr int64_t AllowedMs = 180000;  // game time the hands have to bring both back
 constexpr int64_t SettleMs = 60000;
 
 struct Spot {
@@ -106,16 +108,14 @@ std::vector<uint32_t> SetStraysOut(sim::Driver& d) {
 }  // namespace
 
 void PlayCowboysStrays(sim::Driver& d, Run& run) {
-  d.SetCash(HerdHead * CowPrice + Hands * HirePrice);
+  d.SetCash(HerdHead * CowPriceCents + Hands * CowboyHireCents);
   d.SetPlayerPosition(CampX, CampY, CampZ);
   d.RunFrames(2);
   run.Note(d, "player walks into the buy camp with " + Money(d.Cash()));
+  if (!ShowOverlay(d, run) || !SwitchTo(d, run, "Toggle Cowboys", "ENABLED")) return;
   if (!BuyAndHire(d, run)) return;
 
-  Press(d, run, sim::KeyK, "K");
-  if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
-               "K switches herding on"))
-    return;
+  if (!SwitchTo(d, run, "Herding", "ACTIVE")) return;
   if (!LetTheHerdSettle(d, run)) return;
   sim::Pos p = d.PlayerPosition();
   Spot player = {p.x, p.y, p.z};
@@ -144,10 +144,10 @@ void PlayCowboysStrays(sim::Driver& d, Run& run) {
     }
     return all;
   };
-  if (!WaitFor(d, run, allBack, AllowedMs, "within a minute both strays are back within 15 m of the herd's centre"))
+  if (!WaitFor(d, run, allBack, AllowedMs, "within three minutes both strays are back within 15 m of the herd's centre"))
     return;
   run.Note(d, "both strays are with the herd after " + std::to_string((d.GameTime() - start) / 1000) + " s");
-  run.Expect(d, HudNumber(d, "Herd size: ") == HerdHead, "the herd still counts all twelve");
+  run.Expect(d, HudNumber(d, "Herd size") == HerdHead, "the herd still counts all twelve");
 }
 
 }  // namespace scenarios

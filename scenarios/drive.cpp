@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ranch/state.h"
+#include "rustlers/rustlers.h"
 #include "scenario.h"
 
 namespace scenarios {
@@ -19,7 +21,7 @@ struct Point {
 // The camp the drives start from; the sale camp is found on the map, as the player finds it.
 constexpr Point BuyCampA = {1422.6973f, 295.06317f, 88.96283f};
 
-constexpr float SaleReach = 40.0f;       // a cow sells, and the sale prompt shows, closer than this
+const float SaleReach = std::sqrt(SaleReachSq);  // a cow sells, and the sale prompt shows, closer than this
 constexpr float RideSpeed = 7.0f;        // metres a second, the rider's canter
 constexpr float BehindHindmost = 25.0f;  // metres the rider keeps behind the hindmost cow
 constexpr float SlowDownWithin = 90.0f;  // the herd walks the last stretch to the camp
@@ -61,7 +63,7 @@ bool Saw(const Run& run, const std::string& part) {
   return false;
 }
 
-int HerdSizeOnHud(const sim::Driver& d) { return HudNumber(d, "Herd size: "); }
+int HerdSizeOnHud(const sim::Driver& d) { return HudNumber(d, "Herd size"); }
 
 // Where the rider wants to be: on the line from the camp through the herd's centre, a little behind
 // the hindmost cow. Cows farther than 50 m from him stand still, so riding behind the hindmost
@@ -133,32 +135,48 @@ bool EveryCowWithin(const sim::Driver& d, const Point& camp, float reach) {
   return true;
 }
 
+struct Drive {
+  int cows;
+  int cowboys;
+  int32_t startCash;        // cents
+  const char* pace;         // "Run Herd" or "Walk Herd" on the open range
+  bool raids;               // rustler raids switched on before the drive (off otherwise)
+  bool pad;                 // the switches are used on the pad, with its combinations, not keys
+};
+
+// Rides round the halted herd to its far side from the camp, where the drive there starts.
+bool RideBehind(sim::Driver& d, Run& run, const Point& camp) {
+  float gx, gy;
+  RiderGoal(LookAtHerd(d), camp, gx, gy);
+  return RideTo(d, run, gx, gy, RideSpeed);
+}
+
+// A raid drive that met no raid on the road drives the herd on, back to the buy camp and out to
+// the sale camp again, until one comes: a raid rolls every RaidRollPeriodMs while the herd is
+// herded, each roll brings one at RaidChancePercent, and the scenario's length holds two dozen.
+bool RideOnUntilRaid(sim::Driver& d, Run& run, const Point& camp, const char* pace) {
+  const Point legs[] = {BuyCampA, camp};
+  while (!Saw(run, "raid: ")) {
+    run.Note(d, "no raid yet: the herd is driven back to the buy camp and out again");
+    for (const Point& to : legs)
+      if (!RideBehind(d, run, to) || !DriveHerdTo(d, run, to, pace)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids, bool pad) {
-  HerdView start = LookAtHerd(d);
-  Point from = {start.centre.x, start.centre.y, start.centre.z};
-  Point camp = NearestSaleCamp(d, from);
+bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids) {
   HerdView h = LookAtHerd(d);
+  Point camp = NearestSaleCamp(d, Point{h.centre.x, h.centre.y, h.centre.z});
   run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
                   " m away");
-  float gx, gy;
-  RiderGoal(h, camp, gx, gy);
-  if (!RideTo(d, run, gx, gy, RideSpeed)) return false;
-  if (raids) Press(d, run, sim::KeyR, "R");
-  if (pad) {
-    PressCombo(d, run, "INPUT_FRONTEND_RB", "INPUT_FRONTEND_RS", "RB + RS");
-    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (RB + Left) Herding (RB + RS): ") == "ACTIVE"; }, 1000,
-                 "RB + RS switches herding on, and the overlay names the pad's combinations"))
-      return false;
-  } else {
-    Press(d, run, sim::KeyK, "K");
-    if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
-                 "K switches herding on"))
-      return false;
-  }
+  if (!RideBehind(d, run, camp)) return false;
+  if (!SwitchTo(d, run, "Toggle Rustlers", raids ? "ENABLED" : "DISABLED")) return false;
+  if (!SwitchTo(d, run, "Herding", "ACTIVE")) return false;
 
   if (!DriveHerdTo(d, run, camp, pace)) return false;
+  if (raids && !RideOnUntilRaid(d, run, camp, pace)) return false;
   RunFor(d, run, 1000);  // the herd halts
   if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
                "every cow stands within 40 m of the sale camp"))
@@ -172,26 +190,20 @@ bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids, bool p
 
 namespace {
 
-struct Drive {
-  int cows;
-  int cowboys;
-  int32_t startCash;        // cents
-  const char* pace;         // "Run Herd" or "Walk Herd" on the open range
-  bool raids;               // R switches rustler raids on before the drive
-  bool pad;                 // herding is switched on with the pad's RB + RS, not the K key
-};
-
 void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   d.SetCash(drive.startCash);
   d.SetPlayerPosition(BuyCampA.x, BuyCampA.y, BuyCampA.z);
   d.SetPlayerMounted(true);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
   d.RunFrames(2);
+  if (drive.pad) TakeUpThePad(d, run);
+  if (!ShowOverlay(d, run)) return;
+  if (drive.cowboys > 0 && !SwitchTo(d, run, "Toggle Cowboys", "ENABLED")) return;
 
   if (!BuyCows(d, run, drive.cows) || !HireCowboys(d, run, drive.cowboys)) return;
 
   int bought = HerdSizeOnHud(d);
-  if (!DriveAndSell(d, run, drive.pace, drive.raids, drive.pad)) return;
+  if (!DriveAndSell(d, run, drive.pace, drive.raids)) return;
   run.Expect(d, bought == drive.cows, "the herd counted every cow bought");
   run.Expect(d, Saw(run, " in cowboy wages"), "the hands were paid on the way");
 }
@@ -205,16 +217,18 @@ void PlayCattleDrive(sim::Driver& d, Run& run) {
 }
 
 // The default drive played on a controller: the prompts as before, herding switched on with the
-// pad's default combination; no key is pressed.
+// pad's combination the overlay names; no key is pressed while the pad has a combination for it.
 void PlayCattleDrivePad(sim::Driver& d, Run& run) {
   PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false, true});
   run.Expect(d, !Saw(run, "player presses "), "no key is pressed on the pad");
 }
 
-// The same road at a walk with raids switched on: long enough for the raid roll at fifteen minutes.
+// The same road at a walk with raids switched on, past the raid roll at fifteen minutes; when the
+// rolls on the road bring no raid, the herd waits at the sale camp for one before it is sold.
 void PlayRustlerRaid(sim::Driver& d, Run& run) {
   PlayDrive(d, run, Drive{8, 3, 40000, "Walk Herd", true, false});
-  run.Expect(d, Saw(run, "raid: 5 rustlers ride in"), "rustlers raid the herd on the way");
+  run.Expect(d, Saw(run, "raid: " + std::to_string(RustlersPerRaid) + " rustlers ride in"),
+             "a whole raid's rustlers ride in");
 }
 
 }  // namespace scenarios

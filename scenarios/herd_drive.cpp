@@ -40,7 +40,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
   d.SetPlayerMounted(true);
   d.RunFrames(2);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
-  if (!BuyCows(d, run, HerdCows)) return;
+  if (!ShowOverlay(d, run) || !BuyCows(d, run, HerdCows)) return;
 
   sim::Pos c = LookAtHerd(d).centre;
   float px = c.x + LegX, py = c.y + LegY;
@@ -48,10 +48,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
   float rx, ry;
   RiderPlace(c, px, py, rx, ry);
   if (!RideTo(d, run, rx, ry, RideSpeed)) return;
-  Press(d, run, sim::KeyK, "K");
-  if (!WaitFor(d, run, [&] { return HudValue(d, "ToggleHud (U) Herding (K): ") == "ACTIVE"; }, 1000,
-               "K switches herding on"))
-    return;
+  if (!SwitchTo(d, run, "Toggle Rustlers", "DISABLED") || !SwitchTo(d, run, "Herding", "ACTIVE")) return;
   if (!Complete(d, run, "Walk Herd")) return;
 
   int64_t start = d.GameTime();
@@ -69,7 +66,7 @@ void PlayHerdDrive(sim::Driver& d, Run& run) {
     return;
   run.Note(d, "the herd's centre is " + std::to_string(static_cast<int>(left)) + " m from the point after " +
                   std::to_string(took / 1000) + " s");
-  run.Expect(d, LookAtHerd(d).count == HerdCows && HudNumber(d, "Herd size: ") == HerdCows, "every cow bought is still in the herd");
+  run.Expect(d, LookAtHerd(d).count == HerdCows && HudNumber(d, "Herd size") == HerdCows, "every cow bought is still in the herd");
 }
 
 }  // namespace scenarios

@@ -11,7 +11,7 @@ namespace {
 constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // the first buy camp
 constexpr int64_t StandUpWithinMs = 10000;  // a loading screen, the player's control, the cows
 
-int Herd(const sim::Driver& d) { return HudNumber(d, "Herd size: "); }
+int Herd(const sim::Driver& d) { return HudNumber(d, "Herd size"); }
 
 // Money the mode took after the ledger's entry `from`: cows, hires, wages.
 int32_t TakenSince(const sim::Driver& d, std::size_t from) {
@@ -62,7 +62,7 @@ void PlayRanchBook(sim::Driver& d, Run& run) {
   ExpectHerdBack(d, run, 6, savedCash, "the game's restart");
   if (!TimeLeft(d, run)) return;
 
-  DriveAndSell(d, run, "Run Herd", false, false);
+  DriveAndSell(d, run, "Run Herd", false);
 }
 
 }  // namespace scenarios

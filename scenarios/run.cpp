@@ -4,26 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cowboys/cowboys.h"
+#include "herd/herd.h"
+#include "ranch/state.h"
+#include "rustlers/rustlers.h"
 #include "scenario.h"
 
 namespace scenarios {
 
 namespace {
 
-// The mode's prices, as the player learns them at the camps.
-constexpr int32_t CowPriceCents = 2000;
-constexpr int32_t HirePriceCents = 2500;
-// GiveCash codes of the sale: a fixed price for each cow sold, then the market's payment.
-constexpr int32_t PerHeadCode = 4000;
-constexpr int32_t MarketCode = 3000;
-
-const char* const HerdingLine = "ToggleHud (U) Herding (K): ";
-
-// The mode hands a rustler back once he is dead or the player is 250 m from him, at its upkeep
-// every 5 s: until then he and his horse are still in the fight. The slack allows for the riding
-// done between two upkeeps.
-constexpr float RustlerFightReach = 250.0f + 100.0f;  // metres
-constexpr int64_t UpkeepGraceMs = 5100;
+// The mode hands a rustler back once he is dead or the player is RustlerReleaseDistance from him,
+// at its upkeep: until then he and his horse are still in the fight. The slack allows for the
+// riding done between two upkeeps, and for the frame in which the upkeep falls due.
+constexpr float RustlerFightReach = RustlerReleaseDistance + 100.0f;  // metres
+constexpr int64_t UpkeepGraceMs = UpkeepPeriodMs + 100;
 const char* const RaidMessage = "Rustlers Spotted!";
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -70,11 +65,11 @@ void Join(std::string& line, const std::string& part) {
 }
 
 void WatchOverlay(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
-  std::string herding = HudValue(d, HerdingLine);
+  std::string herding = HudValue(d, "Herding");
   if (herding.empty()) return;  // the overlay is hidden: nothing to read
   if (herding != w.herding) Join(line, herding == "ACTIVE" ? "herding on" : "herding off");
   w.herding = herding;
-  std::string size = HudValue(d, "Herd size: ");
+  std::string size = HudValue(d, "Herd size");
   if (size != w.herdSize) Join(line, "herd " + size);
   w.herdSize = size;
 
@@ -89,10 +84,10 @@ void WatchOverlay(const sim::Driver& d, Watch& w, Run& run, std::string& line) {
   }
   w.cowboys = cowboys;
 
-  std::string reputation = HudValue(d, "Reputation: ");
+  std::string reputation = HudValue(d, "Reputation");
   if (reputation != w.reputation) Join(line, "reputation " + reputation);
   w.reputation = reputation;
-  std::string skill = HudValue(d, "Herding Skill: ");
+  std::string skill = HudValue(d, "Herding Skill");
   if (skill != w.herdingSkill) Join(line, "herding skill " + skill);
   w.herdingSkill = skill;
 }
@@ -180,7 +175,7 @@ void CheckOwnership(const sim::Driver& d, const Watch& w, Run& run) {
     if (c.exists && d.world().RoleOf(c) == sim::Role::Rustler && StillInTheFight(d, c)) ++inTheFight;
   }
   int herd = std::atoi(w.herdSize.c_str());
-  int hired = HudNumber(d, "Cowboys hired: ");
+  int hired = HudNumber(d, "Cowboys hired");
   run.Expect(d, s.ownedCows <= herd, "the mode owns no cow beyond its herd of " + std::to_string(herd));
   run.Expect(d, s.ownedCowboys <= 2 * hired, "the mode owns no rider or horse beyond its " + std::to_string(hired) + " cowboys");
   run.Expect(d, s.ownedRustlers <= 2 * inTheFight,
@@ -239,11 +234,13 @@ std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger)
     } else if (e.kind == "load") {
       k = MoneyChange::SaveLoad;
     } else if (e.kind == "take") {
-      k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -HirePriceCents ? MoneyChange::Hire : MoneyChange::Wages;
-    } else if (e.kind == "give" && e.code == PerHeadCode) {
-      k = MoneyChange::PerHead;
-    } else if (e.kind == "give" && e.code == MarketCode) {
-      k = MoneyChange::Market;
+      k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -CowboyHireCents ? MoneyChange::Hire : MoneyChange::Wages;
+    } else if (e.kind == "give") {
+      // A sale pays each cow sold, then the market's payment, all in one frame: the last payment
+      // of the frame is the market's.
+      const sim::LedgerEntry* next = &e + 1 < ledger.data() + ledger.size() ? &e + 1 : nullptr;
+      bool moreToCome = next != nullptr && next->kind == "give" && next->gameTimeMs == e.gameTimeMs;
+      k = moreToCome ? MoneyChange::PerHead : MoneyChange::Market;
     }
     started = started || k != MoneyChange::Start;
     kinds.push_back(k);
@@ -353,14 +350,6 @@ bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond) {
   return run.Expect(d, false, "the player rides where he meant to in time");
 }
 
-std::string HudValue(const sim::Driver& d, const std::string& label) {
-  for (const sim::ScreenText& t : d.Texts())
-    if (StartsWith(t.text, label)) return t.text.substr(label.size());
-  return std::string();
-}
-
-int HudNumber(const sim::Driver& d, const std::string& label) { return std::atoi(HudValue(d, label).c_str()); }
-
 // The prompt's effect shows on the overlay once the plug-in's pause and the spawn are over.
 static bool AddOneAtATime(sim::Driver& d, Run& run, int count, const char* prompt, const char* hudLabel,
                           const char* what) {
@@ -374,11 +363,11 @@ static bool AddOneAtATime(sim::Driver& d, Run& run, int count, const char* promp
 }
 
 bool BuyCows(sim::Driver& d, Run& run, int cows) {
-  return AddOneAtATime(d, run, cows, "Buy Cows", "Herd size: ", "a bought cow joins the herd");
+  return AddOneAtATime(d, run, cows, "Buy Cows", "Herd size", "a bought cow joins the herd");
 }
 
 bool HireCowboys(sim::Driver& d, Run& run, int cowboys) {
-  return AddOneAtATime(d, run, cowboys, "Hire Cowboy", "Cowboys hired: ", "a hired cowboy joins");
+  return AddOneAtATime(d, run, cowboys, "Hire Cowboy", "Cowboys hired", "a hired cowboy joins");
 }
 
 HerdView LookAtHerd(const sim::Driver& d) {

@@ -115,10 +115,37 @@ void Press(sim::Driver& d, Run& run, uint32_t vk, const char* keyName);
 void PressCombo(sim::Driver& d, Run& run, const char* held, const char* released, const char* comboName);
 // Rides the player in a straight line, frame by frame.
 bool RideTo(sim::Driver& d, Run& run, float x, float y, float metresPerSecond);
-// The value of the overlay line that starts with `label` ("Herd size: "), or "" when not shown.
-std::string HudValue(const sim::Driver& d, const std::string& label);
-// The number an overlay line shows after its label, 0 when not shown.
-int HudNumber(const sim::Driver& d, const std::string& label);
+
+// The overlay, read by the words of its lines ("Herd size", "Herding", "Toggle Rustlers"), never
+// by the bindings they name: whatever Drover.ini binds, the same words find the same line. A line
+// shows the words, then the binding in force in brackets when it has one ("(K)", "(RB + RS)"),
+// then ": " and its value. The overlay's own key is named on the herding line, after OverlayWords.
+constexpr const char* OverlayWords = "ToggleHud";
+struct HudReading {
+  bool shown = false;
+  std::string binding;  // "" for none
+  std::string value;    // "" for none
+};
+HudReading ReadHud(const sim::Driver& d, const std::string& words);
+std::string HudValue(const sim::Driver& d, const std::string& words);  // "" when not shown
+int HudNumber(const sim::Driver& d, const std::string& words);         // 0 when not shown
+
+// Windows virtual-key code of a key by the name the overlay gives it ("K", "F6", "PageUp",
+// "Semicolon", "0x92"), 0 for none; the game's control action of a pad control by its short name
+// ("RB"), nullptr for none.
+uint32_t KeyNamed(const std::string& name);
+const char* ControlNamed(const std::string& name);
+
+// Does what the overlay line names a binding for, as the player would: the combination when it
+// names one (on the pad), else the key. The overlay's own key is looked up in the settings in
+// force that Drover.log lists while the overlay is hidden.
+bool Use(sim::Driver& d, Run& run, const std::string& words);
+// Uses the line's binding when its value is not `wanted` ("ACTIVE", "ENABLED") and waits until it is.
+bool SwitchTo(sim::Driver& d, Run& run, const std::string& words, const std::string& wanted);
+// Brings the overlay up when it is hidden (Drover.ini may start it so).
+bool ShowOverlay(sim::Driver& d, Run& run);
+// Puts the player on the pad with a touch of one control, which does no combination by itself.
+void TakeUpThePad(sim::Driver& d, Run& run);
 // The herd as the rider sees it: every living cow of the mode, by handle, and their mean position.
 struct HerdView {
   int count = 0;
@@ -142,10 +169,10 @@ std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d);
 enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, SaveLoad, Other };
 std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger);
 
-// From where the herd stands, rides behind it, switches herding on (K), drives it to the nearest
-// sale camp at the pace and sells it there; true once the sale prompt was completed (whether the
+// From where the herd stands, rides behind it, sets raids as asked and switches herding on (by what
+// the settings bind), drives it to the nearest sale camp at the pace and sells it there; true once the sale prompt was completed (whether the
 // sale then took every cow is an expectation of its own).
-bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids, bool pad);
+bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids);
 
 // Buys cows with "Buy Cows", or hires cowboys with "Hire Cowboy", one at a time, each waiting
 // until the overlay counts it; the player must stand at a buy camp.

@@ -4,6 +4,7 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +213,14 @@ void Driver::TapKey(uint32_t vk) {
   KeyUp(vk);
 }
 
+void Driver::TypeText(const std::string& text) {
+  for (char ch : text) {
+    char up = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    bool typable = (up >= 'A' && up <= 'Z') || (up >= '0' && up <= '9') || up == ' ';
+    if (typable) TapKey(static_cast<uint32_t>(up));  // a letter's virtual-key code is its capital
+  }
+}
+
 void Driver::SetPlayerPosition(float x, float y) { SetPlayerPosition(x, y, world().GroundHeight(x, y)); }
 
 void Driver::SetPlayerPosition(float x, float y, float z) { world().Player().pos = Pos{x, y, z}; }
@@ -251,7 +260,7 @@ void Driver::StopAiming() {
 bool Driver::CompletePrompt(const std::string& label) {
   for (auto it = world().prompts.rbegin(); it != world().prompts.rend(); ++it) {
     PromptState& p = it->second;
-    if (p.label != label) continue;
+    if (p.label != label || p.deleted) continue;
     if (!p.ended || !p.enabled || !p.visible) return false;
     p.completed = true;
     return true;
@@ -261,7 +270,7 @@ bool Driver::CompletePrompt(const std::string& label) {
 
 const PromptState* Driver::FindPrompt(const std::string& label) const {
   for (const auto& entry : world().prompts) {
-    if (entry.second.label == label) return &entry.second;
+    if (entry.second.label == label && !entry.second.deleted) return &entry.second;
   }
   return nullptr;
 }

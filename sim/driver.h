@@ -12,6 +12,7 @@
 //                                    // sees it completed during its next run
 //   d.TapKey('U'); d.RunFrames(1);   // keys reach the plug-in's keyboard callback, host side
 //   d.HoldControl("INPUT_FRONTEND_RB"); d.RunFrames(1);  // the pad, sampled at the next frame
+//   d.SetPauseMenuOpen(true); d.OpenOnscreenKeyboard(); d.TypeText("Coco");  // menus and typing
 //   d.StatusLine(); d.Cash(); d.Characters(sim::Role::Cow); d.Texts(); d.Notifications();
 //   d.Violations();                  // contract violations; a correct run has none
 //   d.Unload();                      // detach entry, then the library is unloaded
@@ -32,7 +33,7 @@
 //   - a failed ground query writes 0.0 as the height;
 //   - where the game's answer is unknown, the harsher of two (GameReadings, set with Readings()):
 //     a completed prompt stays completed until its modes are restarted, plain strings in a
-//     notification or a blip's name are read as text-label keys, the ground far from the player
+//     notification are read as text-label keys, the ground far from the player
 //     is found only once asked for, and odd payment codes still move the money.
 // world() and host() give full access for anything not covered here. GoogleTest suites derive
 // from SimTest (tests/sim_fixture.h), which fails every test that leaves a violation behind.
@@ -70,7 +71,7 @@ struct DriverOptions {
 SIM_API std::string FreshFolder(const std::string& name);
 
 // Windows virtual-key codes of the mode's hotkeys.
-enum : uint32_t { KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyR = 0x52, KeyU = 0x55 };
+enum : uint32_t { KeyPageUp = 0x21, KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyU = 0x55 };
 
 class SIM_API Driver {
  public:
@@ -138,6 +139,17 @@ class SIM_API Driver {
   void ReleaseControl(const std::string& action) { world().inputQueue.push_back({JenkinsHash(action.c_str()), false}); }
   bool UsingPad() const { return !world().usingKeyboard; }
 
+  // Menus and typing (see World::pauseMenuOpen): the player opens or closes the pause menu, or the
+  // game opens its on-screen keyboard. TypeText presses and lets go each letter, digit or space at
+  // the next frame, as key events: the keyboard handlers get them whether or not the keyboard is up.
+  void SetPauseMenuOpen(bool open) { world().pauseMenuOpen = open; }
+  void OpenOnscreenKeyboard() { world().onscreenKeyboard = World::OnscreenKeyboardTyping; }
+  void CloseOnscreenKeyboard(bool finished) {
+    world().onscreenKeyboard = finished ? World::OnscreenKeyboardFinished : World::OnscreenKeyboardCancelled;
+  }
+  void TypeText(const std::string& text);
+  bool PlayerPlaying() const { return world().PlayerPlaying(); }
+
   // The player.
   uint32_t Player() const { return world().playerHandle; }
   void SetPlayerPosition(float x, float y);  // on the ground
@@ -153,7 +165,7 @@ class SIM_API Driver {
 
   // Prompts.
   bool CompletePrompt(const std::string& label);
-  const PromptState* FindPrompt(const std::string& label) const;
+  const PromptState* FindPrompt(const std::string& label) const;  // the first of that label the game still holds
   std::vector<std::string> ShownPrompts() const;   // labels of visible prompts, by handle
   std::vector<std::string> EnabledPrompts() const;  // labels of visible and enabled prompts
 

@@ -176,6 +176,7 @@ void Host::RestartScript() {
     return;
   }
   AbandonFibre();  // StartFibreIfDue makes a fresh one at the next frame
+  if (world.readings.promptsClearedOnLoad) world.ClearPrompts();
 }
 
 void Host::AbandonFibre() {

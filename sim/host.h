@@ -81,7 +81,8 @@ class SIM_API Host {
   void ScriptRegister(void* module, void (*entry)());
   void ScriptUnregister(void* module);
   // The hook starts the registered script again on a fresh fibre, as when the game loads a save:
-  // the running fibre is dropped wherever it waits, and the plug-in stays loaded. Host side only.
+  // the running fibre is dropped wherever it waits, and the plug-in stays loaded; the load deletes
+  // the prompts the game holds, or keeps them, as the prompts-on-load reading says. Host side only.
   void RestartScript();
   void KeyboardRegister(KeyHandler handler);
   void KeyboardUnregister(KeyHandler handler);

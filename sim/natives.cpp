@@ -67,16 +67,35 @@ void ExpectSwitch(NativeCall& c, int i) {
   if (c.args[i] > 1) ReportSwitch(c, i);
 }
 
+// Character 0 is what CreateCharacter gives when it creates nobody: the script may ask whether it
+// exists (EntityExists answers false), and nothing else.
+SIM_COLD void ReportCharacterZero(NativeCall& c, int i) { Fail(c, "argument " + std::to_string(i) + " is character 0"); }
+
+inline void NotCharacterZero(NativeCall& c, int i) {
+  if (c.U32(i) == 0) ReportCharacterZero(c, i);
+}
+
 inline Character* Ped(NativeCall& c, int i) {
+  NotCharacterZero(c, i);
   Character* ch = c.world.Find(c.U32(i));
   return ch != nullptr && ch->exists ? ch : nullptr;
 }
 
 SIM_COLD void ReportPrompt(NativeCall& c, int i) { Fail(c, "unknown prompt handle " + std::to_string(c.U32(i))); }
+SIM_COLD void ReportDeletedPrompt(NativeCall& c, int i) {
+  Fail(c, "prompt " + std::to_string(c.U32(i)) + " no longer exists (deleted, or cleared by a save load)");
+}
 
+// A prompt the script may call on: one the game made and still holds. Only _UI_PROMPT_IS_VALID
+// may be asked of a deleted one.
 inline PromptState* PromptArg(NativeCall& c, int i) {
   PromptState* p = c.world.FindPrompt(c.U32(i));
-  if (p == nullptr) ReportPrompt(c, i);
+  if (p == nullptr) {
+    ReportPrompt(c, i);
+  } else if (p->deleted) {
+    ReportDeletedPrompt(c, i);
+    return nullptr;
+  }
   return p;
 }
 
@@ -95,8 +114,9 @@ const char* Text(NativeCall& c, int i) {
 
 // ---- handlers --------------------------------------------------------------------------------
 
+// The game's hash reads its argument as text: a null pointer is a fault (the empty name hashes to 0).
 void HashOfName(NativeCall& c) {
-  const char* name = c.Ptr<const char>(0);
+  const char* name = Text(c, 0);
   uint32_t h = JenkinsHash(name);
   if (name != nullptr && *name != '\0') c.world.names.emplace(h, name);
   c.ReturnU32(h);
@@ -104,14 +124,16 @@ void HashOfName(NativeCall& c) {
 
 // A query of the character in argument 0, asked many times a frame: a character in the world's
 // index is answered inline, any other after the world's whole lookup, out of line.
-template <void (*Answer)(NativeCall&, const Character*)>
+// Asking whether character 0 exists is the one call 0 may be given (ZeroAsked false).
+template <void (*Answer)(NativeCall&, const Character*), bool ZeroAsked>
 SIM_COLD void AnswerLookedUp(NativeCall& c) {
+  if (!ZeroAsked) NotCharacterZero(c, 0);
   Answer(c, c.world.Find(c.U32(0)));
 }
-template <void (*Answer)(NativeCall&, const Character*)>
+template <void (*Answer)(NativeCall&, const Character*), bool ZeroAsked = false>
 void CharacterQuery(NativeCall& c) {
-  const Character* ch = c.world.FindIndexed(c.U32(0));
-  if (ch == nullptr) return AnswerLookedUp<Answer>(c);
+  const Character* ch = c.world.FindIndexed(c.U32(0));  // never character 0: the index starts above it
+  if (ch == nullptr) return AnswerLookedUp<Answer, ZeroAsked>(c);
   Answer(c, ch);
 }
 
@@ -207,6 +229,7 @@ void PutOnMount(NativeCall& c) {
 void SetBlipSprite(NativeCall& c) {
   ExpectInt(c, 2, 1);
   if (Blip* b = BlipArg(c, 0)) b->sprite = c.U32(1);
+  ++c.world.blipsVersion;
 }
 
 void AddBlipForEntity(NativeCall& c) {
@@ -214,8 +237,10 @@ void AddBlipForEntity(NativeCall& c) {
   b.handle = c.world.NewBlip();
   b.style = c.U32(0);
   b.entity = c.U32(1);
+  NotCharacterZero(c, 1);
   if (const Character* ch = c.world.Find(b.entity)) b.pos = c.world.PositionOf(*ch);
   c.world.blips[b.handle] = b;
+  ++c.world.blipsVersion;
   c.ReturnU32(b.handle);
 }
 
@@ -225,18 +250,22 @@ void AddBlipAtCoords(NativeCall& c) {
   b.style = c.U32(0);
   b.pos = Pos{c.F32(1), c.F32(2), c.F32(3)};
   c.world.blips[b.handle] = b;
+  ++c.world.blipsVersion;
   c.ReturnU32(b.handle);
 }
 
 void SetBlipLabel(NativeCall& c) {
   const char* t = Text(c, 1);
   if (Blip* b = BlipArg(c, 0)) b->label = t ? t : "";
+  ++c.world.blipsVersion;
 }
 
-// The game looks the text up as a text-label key; the mode's texts are none.
+// The game looks the text up as a text-label key, and a plain name is none: the blip stays
+// unnamed. The mode names its blips with SetBlipLabel.
 void SetBlipName(NativeCall& c) {
-  const char* t = Text(c, 1);
-  if (Blip* b = BlipArg(c, 0)) b->name = t == nullptr || c.world.readings.blipNameReadsLabels ? "" : t;
+  Text(c, 1);
+  if (Blip* b = BlipArg(c, 0)) b->name.clear();
+  ++c.world.blipsVersion;
 }
 
 void Native4426(NativeCall& c) {
@@ -251,6 +280,7 @@ void RemoveBlip(NativeCall& c) {
   if (p == nullptr) return Fail(c, "null handle pointer");
   auto it = c.world.blips.find(*p);
   if (it != c.world.blips.end()) it->second.exists = false;
+  ++c.world.blipsVersion;
   *p = 0;
 }
 
@@ -296,7 +326,7 @@ void TakeCash(NativeCall& c) {
 // is a reading.
 void GiveCash(NativeCall& c) {
   static const uint32_t DefaultReason = JenkinsHash("ADD_REASON_DEFAULT");
-  bool moves = c.U32(1) == DefaultReason || c.world.readings.oddPaymentCodeMoves;
+  bool moves = c.U32(1) == DefaultReason || c.world.readings.oddPaymentCodeMoves;  // the one add-reason the sim knows
   int32_t delta = moves ? c.I32(0) : 0;
   c.world.cash += delta;
   c.world.AddLedger(delta, "give", c.I32(1));
@@ -390,11 +420,26 @@ void PromptCompleted(NativeCall& c) {
   c.ReturnBool(p != nullptr && p->completed);
 }
 
-// A completed hold is reset: the prompt can be held again.
+// A completed hold is reset, so the prompt can be held again; or, by the reading, it stays
+// completed until the prompt is deleted.
 void PromptRestartModes(NativeCall& c) {
   if (PromptState* p = PromptArg(c, 0)) {
-    p->completed = false;
+    if (!c.world.readings.promptCompletionOutlivesRestart) p->completed = false;
     ++p->restartModesCalls;
+  }
+}
+
+// Whether the game still holds the prompt; any number may be asked, and none is a fault.
+void PromptIsValid(NativeCall& c) {
+  const PromptState* p = c.world.FindPrompt(c.U32(0));
+  c.ReturnBool(p != nullptr && !p->deleted);
+}
+
+void PromptDelete(NativeCall& c) {
+  if (PromptState* p = PromptArg(c, 0)) {
+    p->deleted = true;
+    p->completed = p->enabled = p->visible = false;
+    p->labelPointer = nullptr;
   }
 }
 
@@ -451,6 +496,7 @@ void Native9B53(NativeCall& c) {
   ExpectInt(c, 2, 1500);
   ExpectInt(c, 3, 0);
   ExpectInt(c, 4, 0);
+  NotCharacterZero(c, 1);
   if (Character* ch = Ped(c, 0)) ++ch->native9B53Calls;
 }
 
@@ -487,6 +533,7 @@ void RequestCollisionAtCoord(NativeCall& c) { c.world.RequestCollision(c.F32(0),
 void AttackTarget(NativeCall& c) {
   ExpectInt(c, 2, 0);
   ExpectInt(c, 3, -1);
+  NotCharacterZero(c, 1);
   Character* ch = Ped(c, 0);
   if (ch == nullptr || !ch->alive) return;
   ch->task = Task();
@@ -615,6 +662,13 @@ void UsingKeyboardAndMouse(NativeCall& c) {
   c.ReturnBool(c.world.usingKeyboard);
 }
 
+void IsPauseMenuActive(NativeCall& c) { c.ReturnBool(c.world.pauseMenuOpen); }
+
+void UpdateOnscreenKeyboard(NativeCall& c) {
+  ++c.world.onscreenKeyboardQueries;
+  c.ReturnU32(static_cast<uint32_t>(c.world.onscreenKeyboard));
+}
+
 const ResultKind N = ResultKind::None;
 const ResultKind B = ResultKind::Bool;
 const ResultKind I = ResultKind::Int;
@@ -622,7 +676,7 @@ const ResultKind H = ResultKind::Handle;
 
 const NativeInfo Table[] = {
     {0xFD340785ADF8CFB7ull, "HashOfName", "p", H, HashOfName},
-    {0xD42BD6EB2E0F1677ull, "EntityExists", "e", B, CharacterQuery<EntityExists>},
+    {0xD42BD6EB2E0F1677ull, "EntityExists", "e", B, CharacterQuery<EntityExists, true>},
     {0x4F67E8ECA7D3F667ull, "GameTimer", "", I, GameTimer},
     {0xD53343AA4FB7DD28ull, "RandomIntInRange", "ii", I, RandomIntInRange},
     {0x1283B8B89DD5D1B6ull, "ModelIsLoaded", "h", B, ModelIsLoaded},
@@ -661,6 +715,8 @@ const NativeInfo Table[] = {
     {0x71215ACCFDE075EEull, "PromptSetVisible", "hi", N, PromptSetVisible},
     {0xE0F65F0640EF0617ull, "PromptCompleted", "h", B, PromptCompleted},
     {0xDC6C55DFA2C24EE5ull, "PromptRestartModes", "h", N, PromptRestartModes},
+    {0x347469FBDD1589A9ull, "PromptIsValid", "h", B, PromptIsValid},
+    {0x00EDE88D4D13CF59ull, "PromptDelete", "h", N, PromptDelete},
     {0x15D3A79D4E44B913ull, "WalkToCoord", "effffifii", N, WalkToCoord},
     {0xE1EF3C1216AFF2CDull, "ClearTasks", "eii", N, ClearTasks},
     {0x9F7794730795E019ull, "SetCombatAttribute", "eii", N, SetCombatAttribute},
@@ -689,11 +745,13 @@ const NativeInfo Table[] = {
     {0x78FD8BE812E436B2ull, "CalendarSeconds", "", I, CalendarSeconds},
     {0x71D4BF5890659B0Cull, "LoadingScreenActive", "", B, LoadingScreenActive},
     {0x7964097FCE4C244Bull, "PlayerControlOn", "i", B, PlayerControlOn},
+    {0x535384D6067BA42Eull, "IsPauseMenuActive", "", B, IsPauseMenuActive},
+    {0x37DF360F235A3893ull, "UpdateOnscreenKeyboard", "", I, UpdateOnscreenKeyboard},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The sixty-seven natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 68, "sixty-eight natives");
+// The seventy-one natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 72, "seventy-two natives");
 
 }  // namespace
 

@@ -240,6 +240,21 @@ uint32_t World::NewBlip() {
 
 uint32_t World::NewPrompt() { return nextPrompt_++; }
 
+int World::LivePrompts(uint64_t script) const {
+  int n = 0;
+  for (const auto& entry : prompts) n += !entry.second.deleted && (script == 0 || entry.second.script == script);
+  return n;
+}
+
+void World::ClearPrompts() {
+  for (auto& entry : prompts) {
+    PromptState& p = entry.second;
+    p.deleted = true;
+    p.completed = p.enabled = p.visible = false;
+    p.labelPointer = nullptr;
+  }
+}
+
 std::string World::NameOf(uint32_t hash) const {
   auto it = names.find(hash);
   return it == names.end() ? std::string() : it->second;
@@ -251,14 +266,16 @@ const std::vector<ReadingInfo>& ReadingTable() {
        "a completed prompt answers true until the script restarts its modes, or only once"},
       {"notification", &GameReadings::notificationReadsLabels, "labels", "as-written",
        "plain strings in the notification record are read as text-label keys, or shown as written"},
-      {"blip-name", &GameReadings::blipNameReadsLabels, "labels", "as-written",
-       "SetBlipName reads its text as a text-label key, or as the name"},
       {"ground", &GameReadings::groundNeedsRequest, "needs-request", "always",
        "the ground query fails beyond 100 m of the player unless asked for, or always answers"},
       {"payment-code", &GameReadings::oddPaymentCodeMoves, "moves", "ignored",
        "a payment whose code is no add-reason hash moves the balance, or does not"},
       {"restart", &GameReadings::restartsScriptOnLoad, "yes", "no",
        "the hook starts the script again when a save loads, or never does"},
+      {"prompt-restart", &GameReadings::promptCompletionOutlivesRestart, "keeps", "clears",
+       "where a completion stays, PromptRestartModes leaves it until the prompt is deleted, or resets it"},
+      {"prompts-on-load", &GameReadings::promptsClearedOnLoad, "cleared", "kept",
+       "a save load that starts the script again deletes its prompts, or they stay in the game's pool"},
   };
   return table;
 }

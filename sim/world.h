@@ -127,9 +127,13 @@ struct PromptState {
   bool enabled = true;  // a prompt the game has registered is usable and shown until told otherwise
   bool visible = true;
   // A hold completed: PromptCompleted answers true from the next script run on. The game keeps it so
-  // until the script restarts the prompt's modes (World::readings.promptStaysCompleted), or only for
-  // that run.
+  // (World::readings.promptStaysCompleted) until the script restarts the prompt's modes, or, if a
+  // restart does not reset it (readings.promptCompletionOutlivesRestart), until the prompt is
+  // deleted; or only for that run.
   bool completed = false;
+  // _UI_PROMPT_DELETE, or a save load that cleared the script's prompts: the prompt is gone, kept
+  // here only so that a call on it is caught (any call but _UI_PROMPT_IS_VALID is a violation).
+  bool deleted = false;
   int restartModesCalls = 0;
   int setEnabledCalls = 0, setVisibleCalls = 0;  // during the last frame's script run
 };
@@ -191,9 +195,6 @@ struct GameReadings {
   // A plain string at the notification record's title or body is read as a text-label key, and
   // shows as a missing label; false: it shows as written. A game string shows its text either way.
   bool notificationReadsLabels = true;
-  // SetBlipName reads its text as a text-label key, and "cow" is none: the blip stays unnamed;
-  // false: the text is the name.
-  bool blipNameReadsLabels = true;
   // The ground query fails farther than GroundLoadedReach from the player, unless the ground near
   // the point was asked for with RequestCollisionAtCoord GroundLoadFrames frames before or more;
   // false: it always answers.
@@ -205,6 +206,13 @@ struct GameReadings {
   // unloading the plug-in; false: it never does. Read by the plays that load saves (the soak, the
   // fuzzer): the world itself never loads one.
   bool restartsScriptOnLoad = true;
+  // Only where a completion stays: PromptRestartModes leaves a completed hold completed, and only
+  // deleting the prompt ends it; false: the restart resets it.
+  bool promptCompletionOutlivesRestart = true;
+  // A save load that starts the script again deletes every prompt the game holds, the earlier
+  // start's among them: a call on one is a violation; false: they stay (and fill the game's pool
+  // unless the script deletes them). A load the hook leaves the script running through touches none.
+  bool promptsClearedOnLoad = true;
 };
 
 // Each reading by name, with the words for its two answers, harsher first, for the command lines
@@ -297,7 +305,10 @@ struct SIM_API World {
   uint32_t playerAimTarget = 0;  // 0: aiming at nothing
   int32_t playerIndex = 0;
 
-  std::map<uint32_t, Blip> blips;
+  std::map<uint32_t, Blip> blips;  // every blip made, removed ones too, until ForgetGone
+  // Moves on whenever a native adds, removes or changes a blip: what the blips show is the same
+  // while it stands still (a blip on a character follows it without a change here).
+  uint64_t blipsVersion = 0;
   std::map<uint32_t, PromptState> prompts;
   std::map<uint32_t, ModelState> models;
   std::map<uint32_t, std::string> names;  // hash -> name, for every name hashed
@@ -336,6 +347,19 @@ struct SIM_API World {
   std::set<uint32_t> padReleased;  // controls found up at this frame's sample, down at the last
   bool usingKeyboard = true;       // IS_USING_KEYBOARD_AND_MOUSE
   void SampleInput();
+
+  // Menus and typing. While the pause menu (or any frontend menu) is up, IS_PAUSE_MENU_ACTIVE
+  // answers true. While the on-screen keyboard is up (naming a horse, say), UPDATE_ONSCREEN_KEYBOARD
+  // answers 0 and the keys the player presses are typed into it, yet they still reach the script
+  // hook's keyboard handlers, as the game's window passes every key message on. Once closed, the
+  // keyboard answers how it ended (1 finished, 2 cancelled) until another opens; 3 before any.
+  // Neither stops the world or the script.
+  bool pauseMenuOpen = false;
+  int32_t onscreenKeyboard = OnscreenKeyboardNone;
+  static constexpr int32_t OnscreenKeyboardTyping = 0, OnscreenKeyboardFinished = 1, OnscreenKeyboardCancelled = 2,
+                           OnscreenKeyboardNone = 3;
+  long onscreenKeyboardQueries = 0;  // UPDATE_ONSCREEN_KEYBOARD calls: each also updates the keyboard's result
+  bool PlayerPlaying() const { return !pauseMenuOpen && onscreenKeyboard != OnscreenKeyboardTyping; }
 
   std::vector<ScreenText> lastFrameTexts;
   std::vector<Notification> notifications;
@@ -463,6 +487,10 @@ struct SIM_API World {
   std::vector<const Character*> Owned() const;
   uint32_t NewBlip();
   uint32_t NewPrompt();
+  // Prompts not deleted, those a registration of the script made (Host::ScriptSerial) or, with 0, all.
+  int LivePrompts(uint64_t script = 0) const;
+  // Deletes every prompt the game holds, as a save load does under promptsClearedOnLoad.
+  void ClearPrompts();
 
   // Asked for every character in every frame's views of the herd, so taken whole into the callers.
   Role RoleOf(const Character& c) const {
@@ -515,8 +543,8 @@ struct SIM_API World {
     return cowsInHandleOrder_;
   }
 
-  // Every prompt by rising handle, as the map holds them (prompts are never taken out of it), for
-  // the passes the hook makes every frame.
+  // Every prompt by rising handle, as the map holds them (prompts are never taken out of it, a
+  // deleted one is marked so), for the passes the hook makes every frame.
   const std::vector<PromptState*>& PromptsInOrder() {
     if (promptsInOrder_.size() != prompts.size()) MakePromptOrder();
     return promptsInOrder_;

@@ -50,12 +50,7 @@ class ActionsTest : public CowboyTest {
   int HerdSizeShown() { return std::atoi(OverlayLine("Herd size: ").c_str() + 11); }
   std::string SkillShown() { return OverlayLine("Herding Skill: "); }
 
-  std::vector<sim::LedgerEntry> Gifts(int32_t code) {
-    std::vector<sim::LedgerEntry> out;
-    for (const sim::LedgerEntry& e : d().Ledger())
-      if (e.kind == "give" && e.code == code) out.push_back(e);
-    return out;
-  }
+  SalePayments Gifts() { return SaleGifts(d().Ledger()); }
 };
 
 // Buy Cows within 5 m of a buy camp, Sell Cows within 40 m of a sale camp, both strictly and in
@@ -144,6 +139,7 @@ TEST_F(ActionsTest, HerdPromptsAreHiddenAndIgnoredWhileHerdingIsOff) {
 // seven prompts gets one PromptSetEnabled followed at once by one PromptSetVisible of the same
 // value, and nothing else changes their state.
 TEST_F(ActionsTest, EveryPromptGetsOneEnableAndShowPairEachPass) {
+  d().Readings().promptCompletionOutlivesRestart = false;  // no prompt is made afresh: each keeps its number
   StartAtCamp();
   d().SetCash(100000);
   d().SetModelLoadFrames(0);  // models come at once, so every scriptWait(0) ends a pass
@@ -171,18 +167,20 @@ TEST_F(ActionsTest, EveryPromptGetsOneEnableAndShowPairEachPass) {
   std::vector<uint32_t> handles;
   for (const char* label : PromptLabels) handles.push_back(d().FindPrompt(label)->handle);
 
-  // The log is cut at every scriptWait(0): each piece between two of them is one whole pass.
+  // The log is cut where a pass begins: a yield followed by the player's character, the loop's
+  // first question. A pass that waits inside (a purchase's pause, a model) yields more than once.
   const std::vector<sim::CallRecord>& log = d().CallLog();
   std::vector<size_t> ends;
-  for (size_t i = 0; i < log.size(); ++i)
-    if (log[i].name == "scriptWait" && log[i].args[0] == 0) ends.push_back(i);
+  for (size_t i = 0; i + 1 < log.size(); ++i)
+    if (log[i].name == "scriptWait" && log[i + 1].name == "PlayerCharacter") ends.push_back(i);
   ASSERT_GE(ends.size(), 10u);
   int pausedPasses = 0;
   for (size_t k = 0; k + 1 < ends.size(); ++k) {
     SCOPED_TRACE("pass " + std::to_string(k));
     std::vector<std::vector<size_t>> calls(handles.size());
+    bool waited = false;
     for (size_t i = ends[k] + 1; i < ends[k + 1]; ++i) {
-      if (log[i].name == "scriptWait" && log[i].args[0] == 500) ++pausedPasses;
+      if (log[i].name == "scriptWait" && !waited) ++pausedPasses, waited = true;
       if (log[i].name != "PromptSetEnabled" && log[i].name != "PromptSetVisible") continue;
       for (size_t p = 0; p < handles.size(); ++p)
         if (static_cast<uint32_t>(log[i].args[0]) == handles[p]) calls[p].push_back(i);
@@ -352,14 +350,15 @@ TEST_F(ActionsTest, SaleAtACampPaysTheDeliveredHeadAndEndsTheHerd) {
 
   ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
   d().RunFrames(1);
-  std::vector<sim::LedgerEntry> perHead = Gifts(4000), market = Gifts(3000);
+  std::vector<sim::LedgerEntry> perHead = Gifts().perHead, market = Gifts().market;
   ASSERT_EQ(perHead.size(), 2u);
   ASSERT_EQ(market.size(), 1u);
   EXPECT_EQ(perHead[0].delta, 2500);
   int32_t paid = market[0].delta - 1;  // less the herding skill of 1
   EXPECT_GE(paid, 4000);
   EXPECT_LE(paid, 6000);
-  EXPECT_EQ(d().Ledger().back().code, 3000);  // the market payment comes after the head
+  for (const sim::LedgerEntry& e : {perHead[0], perHead[1], market[0]})
+    EXPECT_EQ(static_cast<uint32_t>(e.code), H("ADD_REASON_DEFAULT"));  // as the game's own scripts pay
   EXPECT_EQ(d().Cash(), before + 5000 + market[0].delta);
   // The market message follows the factor the payment shows.
   const char* message = paid > 5000 ? "Market is strong today, buyers pay more"
@@ -378,7 +377,7 @@ TEST_F(ActionsTest, SaleAtACampPaysTheDeliveredHeadAndEndsTheHerd) {
   Place(cows[2], SaleB);
   ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
   d().RunFrames(1);
-  EXPECT_EQ(Gifts(4000).size(), 2u);
+  EXPECT_EQ(Gifts().perHead.size() + Gifts().market.size(), 3u);
   EXPECT_TRUE(d().world().Exists(cows[2]));
 }
 
@@ -412,7 +411,7 @@ TEST_F(ActionsTest, SaleWithoutDeliveredCowsChangesNothing) {
   d().RunFrames(1);
   for (const sim::CallRecord& c : d().CallLog())
     EXPECT_TRUE(c.name != "GiveCash" && c.name != "BlipExists" && c.name != "RemoveBlip") << c.name;
-  EXPECT_TRUE(Gifts(4000).empty() && Gifts(3000).empty());
+  EXPECT_TRUE(Gifts().perHead.empty() && Gifts().market.empty());
   EXPECT_EQ(d().StatusLine(), "");
   EXPECT_EQ(ReputationShown(), 0);
 }
@@ -455,10 +454,9 @@ class SalePaymentTest : public SimTest {
     ASSERT_TRUE(d().RunScript([] { UpdatePlayerActions(Vec3{-754.0f, -1291.0f, 43.0f}); }));
   }
 
-  std::vector<int32_t> Gifts(int32_t code) {
+  static std::vector<int32_t> Deltas(const std::vector<sim::LedgerEntry>& gifts) {
     std::vector<int32_t> out;
-    for (const sim::LedgerEntry& e : d().Ledger())
-      if (e.kind == "give" && e.code == code) out.push_back(e.delta);
+    for (const sim::LedgerEntry& e : gifts) out.push_back(e.delta);
     return out;
   }
 };
@@ -499,9 +497,9 @@ TEST_F(SalePaymentTest, MarketPaymentFollowsHeadFactorStandingAndSkill) {
     Reputation = c.reputation;
     HerdingSkill = c.skill;
     Sell();
-    EXPECT_EQ(Gifts(4000), std::vector<int32_t>(static_cast<size_t>(c.delivered), 2500));
-    EXPECT_EQ(Gifts(3000), std::vector<int32_t>{c.paid});
-    EXPECT_EQ(d().Ledger().back().code, 3000);
+    SalePayments gifts = SaleGifts(d().Ledger());
+    EXPECT_EQ(Deltas(gifts.perHead), std::vector<int32_t>(static_cast<size_t>(c.delivered), 2500));
+    EXPECT_EQ(Deltas(gifts.market), std::vector<int32_t>{c.paid});
     EXPECT_EQ(StatusMessage, c.message);
     EXPECT_EQ(Reputation, c.reputation + 1);
     EXPECT_EQ(HerdingSkill, c.skillAfter);

@@ -93,7 +93,7 @@ TEST_F(BookTest, ACowPaidForBeforeTheSaveIsBackAndOnePaidForAfterIsNot) {
   Hire();
   std::vector<std::string> crew = CowboyLines();
   ASSERT_EQ(crew.size(), 1u);
-  d().TapKey(sim::KeyR);  // raids on: a switch the book keeps
+  d().TapKey(sim::KeyPageUp);  // raids on: a switch the book keeps
   d().RunFrames(2);
   d().SaveGame();
   int32_t saved = d().Cash();
@@ -110,7 +110,7 @@ TEST_F(BookTest, ACowPaidForBeforeTheSaveIsBackAndOnePaidForAfterIsNot) {
   EXPECT_EQ(d().Cash(), saved) << "the money as saved";
   EXPECT_EQ(TakenSince(ledgerAtLoad), 0) << "nothing charged for what came back";
   EXPECT_EQ(CowboyLines(), crew) << "the cowboy rides again with his name, skill and work";
-  EXPECT_TRUE(d().TextShown("Toggle Rustlers (R): ENABLED")) << "the raids switch as it was";
+  EXPECT_TRUE(d().TextShown("Toggle Rustlers (PageUp): ENABLED")) << "the raids switch as it was";
   ASSERT_EQ(BackLines().size(), 1u);
   EXPECT_EQ(BackLines()[0].substr(BackLines()[0].find(" is back: ")), " is back: 3 cows, 1 cowboy");
   for (const sim::Character* cow : d().Characters(sim::Role::Cow)) {

@@ -138,6 +138,7 @@ TEST_F(HireTest, RefusedOrFailedHireTakesNothingAndSaysSo) {
     SCOPED_TRACE(c.what);
     d().SetCash(c.cash);
     size_t ledger = d().Ledger().size();
+    size_t created = d().world().createdLog.size();
     if (c.failModel != nullptr && *c.failModel != '\0') d().FailNextCreationsOf(c.failModel, 1);
     if (c.failModel != nullptr && *c.failModel == '\0') d().FailNextCreations(2);
     ASSERT_TRUE(Hire({3}));
@@ -150,11 +151,20 @@ TEST_F(HireTest, RefusedOrFailedHireTakesNothingAndSaysSo) {
     EXPECT_TRUE(CowboyBlips().empty());
     EXPECT_EQ(ReputationShown(), 0);
     EXPECT_EQ(RosterShown(), "Cowboys hired: 0/3");
+    // A horse that came without its rider is deleted, not left to the game.
+    int horses = 0;
+    for (size_t i = created; i < d().world().createdLog.size(); ++i) {
+      uint32_t handle = d().world().createdLog[i];
+      const sim::Character* horse = d().world().Find(handle);
+      if (horse == nullptr || horse->modelName.rfind("A_C_HORSE_", 0) != 0) continue;
+      ++horses;
+      EXPECT_FALSE(horse->exists) << horse->modelName;
+      EXPECT_EQ(d().world().DeletedByScript().count(handle), 1u) << horse->modelName << " deleted by the mode";
+    }
+    EXPECT_EQ(horses, c.failModel != nullptr && *c.failModel != '\0' ? 1 : 0);
     d().world().forcedRandom.clear();  // draws a failed hire never asked for
     d().RunFor(3000);                  // let the message go
   }
-  // A horse left without a rider is taken away again.
-  EXPECT_FALSE(d().world().releasedEntities.empty());
 
   d().SetCash(2500);
   ASSERT_TRUE(Hire({2, 11}));

@@ -231,17 +231,29 @@ TEST_F(UpkeepTest, DismissReachesCowboysWithinTheMountedOrOnFootRadius) {
   }
 }
 
+// The prompt hands over the first cowboy in hiring order within reach, so the dismissal's own
+// search for the nearest meets a tie only when nobody was in reach as the pass chose and two are
+// as it dismisses: the player completed "Dismiss Cowboy" with "Buy Cows", stepped out of reach
+// before the pass and, in the purchase's pause, between the two.
 TEST_F(UpkeepTest, DismissPicksTheEarlierOfTwoEquallyNearCowboys) {
   auto riders = StartWithCowboys({2, 3});
-  d().SetPlayerPosition(1000.0f, 300.0f, 80.0f);
-  Mutable(HorseOf(riders[0])).pos = sim::Pos{1006.0f, 300.0f, 80.0f};
-  Mutable(HorseOf(riders[1])).pos = sim::Pos{994.0f, 300.0f, 80.0f};
+  d().SetCash(5000);
+  d().SetPlayerMounted(false);
+  d().SetPlayerPosition(CampX, CampY, CampZ);
+  Mutable(HorseOf(riders[0])).pos = sim::Pos{CampX + 4.0f, CampY + 6.0f, CampZ};
+  Mutable(HorseOf(riders[1])).pos = sim::Pos{CampX + 4.0f, CampY - 6.0f, CampZ};
   d().RunFrames(2);
   ASSERT_TRUE(d().CompletePrompt("Dismiss Cowboy"));
+  ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+  d().SetPlayerPosition(CampX - 4.5f, CampY, CampZ);  // still at the camp, both 10 m or more away
+  d().ForceRandom({0, 99});
   d().RunFrames(1);
+  d().SetPlayerPosition(CampX + 4.0f, CampY, CampZ);  // 6 m from each
+  d().RunFor(1000);
   EXPECT_EQ(d().StatusLine(), "Dismissed cowboy Jake");
   EXPECT_FALSE(Exists(riders[0]));
   EXPECT_TRUE(Exists(riders[1]));
+  EXPECT_EQ(OverlayLine("Herd size: "), "Herd size: 1") << "the cow was bought in the same pass";
 }
 
 // The player completes the prompt and is out of reach by the time the pass sees it.

@@ -58,12 +58,29 @@ TEST(SteadyFrame, AStatusMessageShownFrameAfterFrameAllocatesOnlyWhenItChanges) 
   sim::Driver d;
   ASSERT_TRUE(bench::SetUpIdle(d, true));
   d.RunFrames(WarmUpFrames);
-  d.TapKey(sim::KeyR);
+  d.TapKey(sim::KeyPageUp);
   EXPECT_GT(AllocationsOver(d, 1), 0u);
   EXPECT_EQ(d.StatusLine(), "Rustler attacks ENABLED.");
   AllocationsOver(d, 1);
   EXPECT_EQ(AllocationsOver(d, 60), 0u);
   EXPECT_EQ(d.StatusLine(), "Rustler attacks ENABLED.");
+}
+
+// The frames a pass waits through (the O key's pause, then a slow model) draw the kept overlay and
+// status line again and allocate nothing.
+TEST(SteadyFrame, FramesAPassWaitsThroughAllocateNothing) {
+  sim::Driver d;
+  ASSERT_TRUE(bench::SetUpIdle(d, true));
+  d.RunFrames(WarmUpFrames);
+  d.TapKey(sim::KeyPageUp);
+  d.RunFrames(2);
+  d.SetModelLoadFrames(60);
+  d.TapKey(sim::KeyO);
+  d.RunFrames(2);
+  EXPECT_EQ(AllocationsOver(d, 40), 0u);
+  EXPECT_EQ(d.StatusLine(), "Rustler attacks ENABLED.");
+  EXPECT_TRUE(d.TextShown("Spawn cows/amount (O): 0"));
+  EXPECT_TRUE(d.Violations().empty()) << d.Violations().front();
 }
 
 }  // namespace

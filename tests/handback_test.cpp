@@ -39,7 +39,7 @@ class HandBackTest : public CowboyTest {
     d().RunFor(1500);
     d().ForceRandom({0});  // the roll
     for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});  // distance, revolver, the player
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().TapKey(sim::KeyK);
     ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == RaidMessage; }, 400));
     for (const sim::Character* c : d().Characters(sim::Role::Rustler)) rustlers_.push_back(c->handle);
@@ -195,7 +195,7 @@ TEST_F(HandBackTest, ARustlerOrHorseLeftWithoutItsPartnerIsHandedBackAtOnce) {
   d().RunFor(1500);
   d().FailNextCreationsOf("A_M_M_RANCHER_01", 5);
   d().ForceRandom({0, 190000, 190000, 190000, 190000, 190000});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == RaidMessage; }, 400));
   EXPECT_EQ(d().Characters(sim::Role::RustlerHorse).size(), 5u) << "the horses stay in the world";

@@ -36,8 +36,8 @@ class HerdListsTest : public SimTest {
   void RunAsScript(const std::function<void()>& fn) { ASSERT_TRUE(driver().RunScript(fn, 10)); }
 };
 
-// The centre is the mean of the cows that exist and live, at their current positions; with none
-// such it is the origin.
+// After the pass's look, the centre is the mean of the cows that exist and live, at their current
+// positions; with none such it is the origin.
 TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
   struct Case {
     const char* name;
@@ -62,7 +62,10 @@ TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
       HerdList.push_back(cow);
     }
     Vec3 centre = {};
-    RunAsScript([&] { centre = HerdCentroid(); });
+    RunAsScript([&] {
+      HandBackDeadCows();  // the pass's look comes first
+      centre = HerdCentroid();
+    });
     EXPECT_FLOAT_EQ(centre.x, c.x);
     EXPECT_FLOAT_EQ(centre.y, c.y);
     EXPECT_FLOAT_EQ(centre.z, c.z);
@@ -106,7 +109,7 @@ TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
     ASSERT_EQ(driver().Ledger().size() - ledger, static_cast<size_t>(c.paid));
     for (size_t i = ledger; i < driver().Ledger().size(); ++i) {
       EXPECT_EQ(driver().Ledger()[i].delta, 2500);
-      EXPECT_EQ(driver().Ledger()[i].code, 4000);
+      EXPECT_EQ(static_cast<uint32_t>(driver().Ledger()[i].code), H("ADD_REASON_DEFAULT"));
     }
     const std::vector<uint32_t>& releases = driver().world().releasedEntities;
     EXPECT_EQ(std::vector<uint32_t>(releases.begin() + static_cast<std::ptrdiff_t>(released), releases.end()),

@@ -73,22 +73,46 @@ TEST_F(HerdRosterTest, FailedCreationLeavesTheHerdAsItWasAndReleasesTheModel) {
 }
 
 // A model that takes a while to stream in holds the whole loop, frame after frame, until the cow
-// can be created: nothing is drawn meanwhile, and the cow is never made from an unloaded model.
+// can be created: the screen stays as it was meanwhile, and the cow is never made from an
+// unloaded model.
 TEST_F(HerdRosterTest, SlowModelHoldsTheLoopUntilTheCowCanBeCreated) {
   StartAtBuyCamp();
   d().SetModelLoadFrames(40);
+  const std::string screen = Screen();
   ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
   d().ForceRandom({0, NotStray});
   d().RunFrames(1);
-  int silentFrames = 0;
+  int keptFrames = 0;
   ASSERT_TRUE(d().RunUntil([&] {
     if (!Cows().empty()) return true;
-    if (d().Texts().empty()) ++silentFrames;
+    EXPECT_EQ(Screen(), screen);
+    ++keptFrames;
     return false;
   }, 200));
-  EXPECT_GE(silentFrames, 9 + 40);  // the 500 ms pause, then every frame of the load
+  EXPECT_GE(keptFrames, 9 + 40);  // the 500 ms pause, then every frame of the load
+  EXPECT_EQ(HerdSizeShown(), 1);  // the frame that made the cow ended the pass
+}
+
+// The status line stays through a purchase's pause and a model load, for what is left of its
+// three seconds: the first cow's message shows all through the second purchase until its time is
+// up, and not a frame longer.
+TEST_F(HerdRosterTest, StatusLineStaysThroughAWaitForItsDisplayTime) {
+  StartAtBuyCamp();
+  ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+  d().ForceRandom({0, NotStray});
+  ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == "You bought a Cow!"; }, 100));
+  int64_t shownSince = d().GameTime();  // set in the pass of this frame
   d().RunFrames(1);
-  EXPECT_EQ(HerdSizeShown(), 1);
+  d().SetModelLoadFrames(60);  // three seconds: past the message's time
+  ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+  d().ForceRandom({0, NotStray});
+  ASSERT_TRUE(d().RunUntil([&] {
+    if (Cows().size() == 2) return true;
+    bool due = d().GameTime() - shownSince < 3000;
+    EXPECT_EQ(d().StatusLine(), due ? "You bought a Cow!" : "") << "at " << d().GameTime() - shownSince << " ms";
+    EXPECT_EQ(HerdSizeShown(), 1);
+    return false;
+  }, 200));
 }
 
 // While herding, a cow that died or vanished leaves the herd in the next pass, and the cows behind

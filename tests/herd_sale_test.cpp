@@ -62,9 +62,7 @@ TEST_F(HerdSaleTest, CowsWithinFortyMetresOfACampAreSoldAndEveryCowBlipGoesWithA
     d().RunFrames(1);
 
     int paidPerHead = 0;
-    for (size_t i = ledger; i < d().Ledger().size(); ++i) {
-      const sim::LedgerEntry& e = d().Ledger()[i];
-      if (e.code != 4000) continue;
+    for (const sim::LedgerEntry& e : SaleGifts(d().Ledger(), ledger).perHead) {
       ++paidPerHead;
       EXPECT_EQ(e.delta, 2500);
     }

@@ -1,5 +1,5 @@
 // The debug overlay and the hotkeys as the game plays them: every line of the overlay where and
-// how it is drawn, the U key's notification byte for byte, and the O, K, R and C keys, which act
+// how it is drawn, the U key's notification byte for byte, and the O, K, PageUp and C keys, which act
 // only while the overlay is up.
 #include <cmath>
 #include <cstring>
@@ -55,7 +55,7 @@ class HudTest : public CowboyTest {
   static std::vector<Line> Standing(float y, int reputation, const char* rustlers, const char* cowboys) {
     float skill = y + 0.025f, raids = skill + 0.0375f, hands = raids + 0.025f;
     return {Plain("Reputation: " + std::to_string(reputation), y), Plain("Herding Skill: 1", skill),
-            Plain(std::string("Toggle Rustlers (R): ") + rustlers, raids),
+            Plain(std::string("Toggle Rustlers (PageUp): ") + rustlers, raids),
             Plain(std::string("Toggle Cowboys (C): ") + cowboys, hands)};
   }
 
@@ -102,7 +102,7 @@ TEST_F(HudTest, EachCowboyHasHisLineAndTheStandingMovesDown) {
   ASSERT_TRUE(Hire({5, 1}));
   ASSERT_TRUE(Hire({3, 2}));
   d().TapKey(sim::KeyK);
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().RunFrames(2);  // the overlay is drawn before the keys are read
   std::vector<Line> want = {
       Plain("ToggleHud (U) Herding (K): ACTIVE", 0.05f),
@@ -177,21 +177,21 @@ TEST_F(HudTest, UTogglesTheOverlayAndSaysSoInANotification) {
     uint32_t hashA, hashB;
     std::memcpy(&hashA, cr + 32, 4);
     std::memcpy(&hashB, cr + 40, 4);
-    EXPECT_EQ(hashA, sim::HashName(nullptr));
-    EXPECT_EQ(hashB, sim::HashName(nullptr));
+    EXPECT_EQ(hashA, 0u);  // the hash of no name
+    EXPECT_EQ(hashB, 0u);
     for (int i = 0; i < 64; ++i) {
       bool field = (i >= 8 && i < 24) || (i >= 32 && i < 36) || (i >= 40 && i < 44);
       if (!field) {
         EXPECT_EQ(cr[i], 0) << "content byte " << i;
       }
     }
-    int nullHashes = 0;
+    int nullHashes = 0;  // written without a call: the game's hash reads its argument as text
     for (const sim::CallRecord& c : d().CallLog()) nullHashes += c.name == "HashOfName" && c.args[0] == 0;
-    EXPECT_EQ(nullHashes, 2);
+    EXPECT_EQ(nullHashes, 0);
   }
 }
 
-// With the overlay hidden only U acts: K, O, P, R and C do nothing, and are not kept for when the
+// With the overlay hidden only U acts: K, O, P, PageUp and C do nothing, and are not kept for when the
 // overlay comes back.
 TEST_F(HudTest, HiddenOverlayIgnoresTheOtherHotkeysAndForgetsThem) {
   StartAtCamp();
@@ -200,14 +200,14 @@ TEST_F(HudTest, HiddenOverlayIgnoresTheOtherHotkeysAndForgetsThem) {
   d().RunFor(4000);
   Tap(sim::KeyU);
   ASSERT_TRUE(Overlay().empty());
-  for (uint32_t key : {sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyR, sim::KeyC}) Tap(key, 2);
-  d().RunFrames(5);  // well past the 100 ms a release is remembered
+  for (uint32_t key : {sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyPageUp, sim::KeyC}) Tap(key, 2);
+  d().RunFrames(5);
   Tap(sim::KeyU, 2);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
   EXPECT_EQ(HerdSizeShown(), 0);
   EXPECT_EQ(SpawnedShown(), 0);
   EXPECT_EQ(RosterShown(), "Cowboys hired: 1/3");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): DISABLED");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): ENABLED");
   EXPECT_TRUE(Cows().empty());
   EXPECT_EQ(Riders().size(), 1u);
@@ -293,9 +293,9 @@ TEST_F(HudTest, RTogglesRaidsWithAMessage) {
   LoadPlugin();
   d().RunFrames(1);
   for (const char* state : {"ENABLED", "DISABLED", "ENABLED"}) {
-    Tap(sim::KeyR, 2);
+    Tap(sim::KeyPageUp, 2);
     EXPECT_EQ(d().StatusLine(), std::string("Rustler attacks ") + state + ".");
-    EXPECT_EQ(OverlayLine("Toggle Rustlers"), std::string("Toggle Rustlers (R): ") + state);
+    EXPECT_EQ(OverlayLine("Toggle Rustlers"), std::string("Toggle Rustlers (PageUp): ") + state);
   }
 }
 

@@ -155,7 +155,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     RemoveBlip(&blip);
     CashBalance();
     TakeCash(100);
-    GiveCash(200, 3000);
+    GiveCash(200, HashOfName("ADD_REASON_DEFAULT"));
     SetTextScale(0.4f);
     SetTextColour(255, 255, 255);
     DrawScreenText(MakeVarString("text"), 0.5f, 0.5f);
@@ -168,6 +168,8 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     PromptSetVisible(p, false);
     PromptCompleted(p);
     PromptRestartModes(p);
+    PromptIsValid(p);
+    PromptDelete(p);
     WalkToCoord(a, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f);
     ClearTasks(a);
     SetCombatAttribute(a, 46, true);
@@ -199,6 +201,8 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     CalendarSeconds();
     LoadingScreenActive();
     PlayerControlOn(PlayerIndex());
+    IsPauseMenuActive();
+    UpdateOnscreenKeyboard();
     DeleteEntity(&a);
     ReleaseEntity(&a);
   });
@@ -206,7 +210,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 68u);
+  ASSERT_EQ(count, 72u);
   // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
   // SetBlipLabel and never calls it.
   for (std::size_t i = 0; i < count; ++i)

@@ -103,7 +103,7 @@ TEST_F(LogEvents, ARaidAndEachRustlerNotCreated) {
   d().RunFor(1500);
   d().FailNextCreations(10);
   d().ForceRandom({0, 180000, 181000, 182000, 183000, 184000});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   ASSERT_TRUE(d().RunUntil([&] { return !Logged("rustler raid").empty(); }, 400));
 
@@ -148,23 +148,22 @@ TEST_F(LogEvents, FieldNotesSayOncePerStartWhatTheGameAnswered) {
   };
   const Case cases[] = {
       {"harsher readings", true,
-       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
-        "field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+       {"field note: \"Buy Cows\" still answered completed at its next reading after its restart",
+        "field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
         "field note: a blip with the cowboy's style came back as a blip",
-        "field note: a payment of $25.00 with code 4000 moved the balance by its amount",
-        "field note: a payment of $51.51 with code 3000 moved the balance by its amount"}},
+        "field note: a payment of $25.00 with reason ADD_REASON_DEFAULT moved the balance by its amount"}},
       {"milder readings", false,
-       {"field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
-        "field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+       {"field note: \"Buy Cows\" answered not completed at its next reading after its restart",
+        "field note: RandomIntInRange(0, 100) gave its upper bound 100: the bound can come out",
         "field note: a blip with the cowboy's style came back as a blip",
-        "field note: a payment of $25.00 with code 4000 moved the balance by $0.00, not by its amount",
-        "field note: a payment of $51.51 with code 3000 moved the balance by $0.00, not by its amount"}},
+        "field note: a payment of $25.00 with reason ADD_REASON_DEFAULT moved the balance by its amount"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
     d().Readings().promptStaysCompleted = c.harsh;
-    d().Readings().oddPaymentCodeMoves = c.harsh;
+    d().Readings().promptCompletionOutlivesRestart = c.harsh;
+    d().Readings().oddPaymentCodeMoves = c.harsh;  // the game's own reason is paid under both
     StartAtCamp();
     d().SetCash(100000);
     for (int i = 0; i < 2; ++i) {  // the second purchase and hire note nothing more
@@ -193,7 +192,7 @@ TEST_F(LogEvents, FieldNoteOnTheFirstRaidsGround) {
   d().FailGroundHeight(-1);
   d().ForceRandom({0});
   for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine().find("Rustlers Spotted!") == 0; }, 400));
   Lines raid = Logged("field note: the raid");
@@ -216,4 +215,33 @@ TEST_F(LogEvents, AScriptStartedAgainSaysSoAndReadsTheSettingsAgain) {
             Lines{"the script started again (the game loaded a save): the mode starts afresh"});
   EXPECT_EQ(Logged("settings in force: ").size(), 2u);
   EXPECT_EQ(Logged("field note: \"Buy Cows\"").size(), 2u);
+}
+
+// At the first start after another, a note says whether the earlier start's prompts were still
+// there: the game may clear a script's prompts when it loads a save. Later starts say nothing more.
+TEST_F(LogEvents, FieldNoteOnTheEarlierStartsPrompts) {
+  struct Case {
+    const char* what;
+    bool cleared;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"the load cleared them", true,
+       "field note: the script started again: none of the earlier start's 7 prompts was still valid (the game had "
+       "cleared them)"},
+      {"the load kept them", false,
+       "field note: the script started again: 7 of the earlier start's 7 prompts were still valid, and were deleted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    d().Readings().promptsClearedOnLoad = c.cleared;
+    StartAtCamp();
+    EXPECT_TRUE(Logged("field note: the script started").empty());
+    for (int i = 0; i < 3; ++i) {
+      d().RestartScript();
+      d().RunFrames(2);
+    }
+    EXPECT_EQ(Logged("field note: the script started"), Lines{c.line});
+  }
 }

@@ -1,6 +1,7 @@
 // The herd step of the ranch loop: it runs only while herding with a herd, prunes before it
 // drives, rolls for a raid only while a herd is left, and rolls at most once per fifteen minutes
 // of game time whatever the roll gives.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,45 @@ TEST_F(LoopTest, HerdStepRunsOnlyWhileHerdingWithAHerd) {
   }
 }
 
+// While herding, each pass asks the game at most once whether a herd cow exists and at most once
+// whether it is dead: the pruning's look serves the herd's formation, the cowboys' search for a
+// stray and the herd's centre in the same pass. Strays, a cow that dies and one that vanishes
+// among them; passes with and without the once-a-second herd step.
+TEST_F(LoopTest, EachHerdCowIsAskedAfterAtMostOnceAPass) {
+  StartAtBuyCamp();
+  HireOneCowboy();
+  std::vector<uint32_t> cows = BuyHerd({0, NotStray, 0, NotStray, NotStray, 0});  // three strays
+  Place(cows[0], {CampX + 25, CampY, CampZ});  // out of the herd: a stray for the cowboy to chase
+  ToggleHerding();
+  d().SetCallLog(true);
+  d().SetWaitLog(true);
+  d().world().callLog.clear();
+  d().RunFor(1500);
+  d().Kill(cows[1]);
+  d().Vanish(cows[2]);
+  d().RunFor(1500);
+
+  // Passes are cut where the loop begins one: a yield, then the player's character.
+  const std::vector<sim::CallRecord>& log = d().CallLog();
+  std::map<uint32_t, int> exists, dead;
+  int passes = 0, herdSteps = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].name == "scriptWait" && i + 1 < log.size() && log[i + 1].name == "PlayerCharacter") {
+      for (uint32_t cow : cows) {
+        EXPECT_LE(exists[cow], 1) << "cow " << cow << ", pass " << passes;
+        EXPECT_LE(dead[cow], 1) << "cow " << cow << ", pass " << passes;
+      }
+      exists.clear(), dead.clear(), ++passes;
+    }
+    if (log[i].name == "EntityExists") ++exists[static_cast<uint32_t>(log[i].args[0])];
+    if (log[i].name == "EntityIsDead") ++dead[static_cast<uint32_t>(log[i].args[0])];
+    herdSteps += log[i].name == "WalkToCoord" && static_cast<uint32_t>(log[i].args[0]) == cows[3];
+  }
+  EXPECT_GE(passes, 50);
+  EXPECT_GE(herdSteps, 2);
+  EXPECT_EQ(HerdSizeShown(), 4);  // the dead cow and the vanished one left in the pass that found them
+}
+
 // The raid roll is due when the last cow of the herd turns out dead or gone: pruning empties the
 // herd in that very pass, and no raid is rolled, then or later. With the cow alive the roll comes.
 TEST_F(LoopTest, PruningThatEmptiesTheHerdRollsNoRaid) {
@@ -136,7 +176,7 @@ TEST_F(LoopTest, RaidRollComesOncePerPeriodWhateverItGives) {
     BuyHerd({NotStray});
     d().SetFps(1000 / frameMs);
     if (c.raids) {
-      d().TapKey(sim::KeyR);
+      d().TapKey(sim::KeyPageUp);
       d().RunFrames(1);
     }
     d().SetCallLog(true);
@@ -193,7 +233,7 @@ TEST_F(LoopTest, TimersRunWhereverTheGameTimerStands) {
     d().RunFor(2000);
     EXPECT_GT(OrdersTo(sim::Role::Cow), 0) << "herd passes";
     EXPECT_EQ(RaidRolls(), 1);
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().RunFrames(2);
     EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
     d().RunFor(3100);

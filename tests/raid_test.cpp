@@ -72,7 +72,7 @@ class RaidTest : public CowboyTest {
   void Raid(const std::vector<int32_t>& draws, int32_t roll = 0) {
     d().ForceRandom({roll});
     d().ForceRandom(draws);
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().TapKey(sim::KeyK);
     d().RunFrames(1);
     ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == RaidMessage; }, 400));
@@ -338,7 +338,7 @@ TEST_F(RaidTest, WithRaidsOffASuccessfulRollDoesNothingAndTheNextStillWaitsTheFu
   EXPECT_TRUE(d().Characters(sim::Role::Rustler).empty());
   EXPECT_NE(d().StatusLine(), RaidMessage);
 
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().RunFrames(1);
   const RustlerDraws d0 = {190000, 0, 10};
   d().ForceRandom({0});
@@ -359,7 +359,7 @@ TEST_F(RaidTest, AHerdEmptiedBeforeTheRollIsDueIsNeverRolledFor) {
   StartWithHerd();
   for (uint32_t cow : herd_) d().Kill(cow);
   d().ForceRandom({0});
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().TapKey(sim::KeyK);
   d().RunFor(5000);  // the first pass prunes the whole herd, so no roll in it nor after
   EXPECT_EQ(d().world().forcedRandom.size(), 1u);

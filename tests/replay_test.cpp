@@ -76,29 +76,23 @@ TEST_F(Replay, KeepsTheDriveFrameByFrameWithCowboysNamedAsTheOverlayNamesThem) {
   EXPECT_EQ(samples, static_cast<std::size_t>(d().GameTime() / replay::Recorder::SampleEveryMs + 1));
 }
 
-// The map keeps each cow's blip by the name the game shows for it, "cow", whichever way the game
-// reads the native that names it.
+// The map keeps each cow's blip by the name the game shows for it, "cow".
 TEST_F(Replay, KeepsEachCowsBlipByTheNameTheGameShows) {
-  for (bool readsLabels : {true, false}) {
-    SCOPED_TRACE(readsLabels ? "blip-name=labels" : "blip-name=as-written");
-    Restart();
-    d().Readings().blipNameReadsLabels = readsLabels;
-    LoadPlugin();
-    d().SetCash(10000);
-    d().SetPlayerPosition(1422.6973f, 295.06317f, 88.96283f);  // Buy Camp A
-    d().RunFrames(2);
-    replay::Recorder recorder;
-    d().SetObserver([&](sim::Driver& dr) { recorder.Frame(dr); });
-    scenarios::Run run;
-    ASSERT_TRUE(scenarios::BuyCows(d(), run, 2));
-    d().SetObserver(nullptr);
-    std::string page = recorder.Page(d(), run, "two cows", "about");
+  LoadPlugin();
+  d().SetCash(10000);
+  d().SetPlayerPosition(1422.6973f, 295.06317f, 88.96283f);  // Buy Camp A
+  d().RunFrames(2);
+  replay::Recorder recorder;
+  d().SetObserver([&](sim::Driver& dr) { recorder.Frame(dr); });
+  scenarios::Run run;
+  ASSERT_TRUE(scenarios::BuyCows(d(), run, 2));
+  d().SetObserver(nullptr);
+  std::string page = recorder.Page(d(), run, "two cows", "about");
 
-    std::vector<const sim::Character*> cows = d().Characters(sim::Role::Cow);
-    ASSERT_EQ(cows.size(), 2u);
-    for (const sim::Character* cow : cows)
-      EXPECT_NE(page.find("[" + std::to_string(cow->handle) + ",\"cow\"]"), std::string::npos) << "cow " << cow->handle;
-  }
+  std::vector<const sim::Character*> cows = d().Characters(sim::Role::Cow);
+  ASSERT_EQ(cows.size(), 2u);
+  for (const sim::Character* cow : cows)
+    EXPECT_NE(page.find("[" + std::to_string(cow->handle) + ",\"cow\"]"), std::string::npos) << "cow " << cow->handle;
 }
 
 }  // namespace

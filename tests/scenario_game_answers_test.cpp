@@ -55,7 +55,7 @@ class GameAnswersTest : public CowboyTest {
 };
 
 // One completed hold buys one cow, hires one cowboy, sells once or dismisses one cowboy, however
-// long the game keeps the hold completed; a second hold acts again. A hold completed as the player
+// long the game keeps the hold completed, even through its restart; a second hold acts again. A hold completed as the player
 // leaves the camp is not kept for his next visit.
 TEST_F(GameAnswersTest, OneHoldActsOnceUnderEitherReadingOfACompletedPrompt) {
   struct Case {
@@ -137,11 +137,21 @@ TEST_F(GameAnswersTest, OneHoldActsOnceUnderEitherReadingOfACompletedPrompt) {
          EXPECT_EQ(RosterShown(), "Cowboys hired: 1/3");
        }},
   };
-  for (bool stays : PromptReadings) {
+  // A completion that stays may also outlive the restart of the prompt's modes, until the prompt
+  // is deleted.
+  struct Reading {
+    bool stays, outlivesRestart;
+    const char* what;
+  };
+  const Reading readings[] = {{true, true, "prompts stay completed, through a restart"},
+                              {true, false, "prompts stay completed until a restart"},
+                              {false, true, "prompts complete for one frame"}};
+  for (const Reading& r : readings) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + ", " + PromptReading(stays));
+      SCOPED_TRACE(std::string(c.what) + ", " + r.what);
       Restart();
-      d().Readings().promptStaysCompleted = stays;
+      d().Readings().promptStaysCompleted = r.stays;
+      d().Readings().promptCompletionOutlivesRestart = r.outlivesRestart;
       c.play();
       d().world().forcedRandom.clear();
       size_t restarts = 0;
@@ -151,14 +161,14 @@ TEST_F(GameAnswersTest, OneHoldActsOnceUnderEitherReadingOfACompletedPrompt) {
   }
 }
 
-// The overlay's notification and the cow's blip carry their texts as the game shows them, whether
-// it reads a plain string as a text-label key or as written.
+// The overlay's notification carries its texts as the game shows them, whether it reads a plain
+// string as a text-label key or as written; the cow's blip is named with the native that takes
+// literal text, never with the one that reads a text-label key.
 TEST_F(GameAnswersTest, NotificationAndCowBlipShowTheirTextsUnderEitherReadingOfPlainStrings) {
   for (bool labels : {true, false}) {
     SCOPED_TRACE(labels ? "plain strings read as labels" : "plain strings read as written");
     Restart();
     d().Readings().notificationReadsLabels = labels;
-    d().Readings().blipNameReadsLabels = labels;
     StartAtCamp();
     d().SetCash(10000);
     d().SetCallLog(true);
@@ -190,7 +200,7 @@ TEST_F(GameAnswersTest, AScriptStartedAgainBeginsFromTheStateAtLoad) {
     Buy();
     Buy();
     ASSERT_TRUE(Hire(Draws{}));
-    d().TapKey(sim::KeyR);  // raids on
+    d().TapKey(sim::KeyPageUp);  // raids on
     d().TapKey(sim::KeyK);  // herding on
     d().RunFrames(2);
     ASSERT_EQ(d().OwnedCharacters().size(), 4u);
@@ -222,7 +232,7 @@ TEST_F(GameAnswersTest, AScriptStartedAgainBeginsFromTheStateAtLoad) {
     EXPECT_EQ(RosterShown(), "Cowboys hired: 0/3");
     EXPECT_EQ(ReputationShown(), 0);
     EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
-    EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
+    EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): DISABLED");
 
     int32_t cash = d().Cash();
     Buy();
@@ -406,7 +416,7 @@ TEST_F(GameAnswersTest, RustlersRideInOnTheGroundOnceAskedForElseAtThePlayersHei
     d().SetCallLog(true);
     d().ForceRandom({0});  // the roll
     for (int i = 0; i < 5; ++i) d().ForceRandom({190000, 0, 10});  // distance, revolver, the player
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().TapKey(sim::KeyK);
     ASSERT_TRUE(d().RunUntil([&] { return d().StatusLine() == RaidMessage; }, 400));
     d().FailGroundHeight(0);
@@ -420,6 +430,95 @@ TEST_F(GameAnswersTest, RustlersRideInOnTheGroundOnceAskedForElseAtThePlayersHei
     }
     EXPECT_EQ(created, 10);
     EXPECT_EQ(d().Characters(sim::Role::Rustler).size(), 5u);
+  }
+}
+
+// However often saves load, the game holds the seven prompts of the latest start: the earlier
+// start's are deleted if the load left them, and never touched if it cleared them. The prompts of
+// the new start work.
+TEST_F(GameAnswersTest, SaveLoadsLeaveTheGameSevenPromptsOfTheMode) {
+  for (bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "a load clears the script's prompts" : "a load keeps them");
+    Restart();
+    d().Readings().promptsClearedOnLoad = cleared;
+    StartAtCamp();
+    d().SetCash(100000);
+    for (int i = 0; i < 20; ++i) {
+      d().RestartScript();
+      d().RunFrames(2);
+    }
+    EXPECT_EQ(d().world().LivePrompts(), 7);
+    int deletes = 0;
+    for (const auto& entry : d().world().prompts) deletes += entry.second.deleted;
+    EXPECT_EQ(deletes, 20 * 7);
+    Buy();
+    EXPECT_EQ(Cows().size(), 1u);
+  }
+}
+
+// Where the game creates nobody (its pool full), nothing is asked of character 0: no dressing,
+// saddle, flag, mount, weapon, task or blip. Each purchase tells the player, and takes nothing.
+TEST_F(GameAnswersTest, NothingIsAskedOfACharacterTheGameDidNotCreate) {
+  struct Case {
+    const char* what;
+    const char* failing;  // the model whose creation fails, nullptr for all
+    std::function<void()> play;
+  };
+  const Case cases[] = {
+      {"a cow bought", nullptr, [this] { Buy(); }},
+      {"a cowboy's horse", "A_C_HORSE_KENTUCKYSADDLE_BLACK", [this] { Hire(Draws{}); }},
+      {"a cowboy's rider", "A_M_M_RANCHER_01", [this] { Hire(Draws{}); }},
+      {"ten test cows", nullptr, [this] {
+         d().TapKey(sim::KeyO);
+         d().RunFor(1500);
+         EXPECT_EQ(OverlayLine("Herd size: "), "Herd size: 0");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    StartAtCamp();
+    d().SetCash(100000);
+    d().world().failCreateModel = c.failing != nullptr ? H(c.failing) : 0;
+    d().world().failCreateCharacter.count = -1;
+    c.play();
+    EXPECT_EQ(d().Cash(), 100000);
+  }
+}
+
+// A sale pays each head and the market with the reason the game's own scripts give, so the money
+// moves by every payment's amount whatever the game makes of another reason. The overlay's
+// notification names no style: its two name slots hold 0, and no name is hashed from a null pointer.
+TEST_F(GameAnswersTest, PaidAsTheGamePaysAndNotifiedWithoutANullName) {
+  for (bool oddReasonMoves : {true, false}) {
+    SCOPED_TRACE(oddReasonMoves ? "payment-code=moves" : "payment-code=ignored");
+    Restart();
+    d().Readings().oddPaymentCodeMoves = oddReasonMoves;
+    d().Readings().promptCompletionOutlivesRestart = false;  // what is held here is the payment alone
+    StartAtCamp();
+    HerdOfTwoAtTheSaleCamp();
+    const int32_t before = d().Cash();
+    const size_t from = d().Ledger().size();
+    ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
+    d().RunFrames(2);
+    int32_t paid = 0, payments = 0;
+    for (size_t i = from; i < d().Ledger().size(); ++i) {
+      const sim::LedgerEntry& e = d().Ledger()[i];
+      if (e.kind != "give") continue;
+      ++payments;
+      paid += e.delta;
+      EXPECT_EQ(static_cast<uint32_t>(e.code), H("ADD_REASON_DEFAULT"));
+      EXPECT_EQ(e.delta, e.asked);
+    }
+    EXPECT_EQ(payments, 3);  // two head, then the market
+    EXPECT_GT(paid, 5000);
+    EXPECT_EQ(d().Cash(), before + paid);
+
+    d().TapKey(sim::KeyU);
+    d().RunFrames(1);
+    ASSERT_FALSE(d().world().notifications.empty());
+    EXPECT_EQ(d().world().notifications.back().hashA, 0u);
+    EXPECT_EQ(d().world().notifications.back().hashB, 0u);
   }
 }
 

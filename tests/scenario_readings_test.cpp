@@ -100,7 +100,9 @@ TEST_P(ScenarioUnderReading, MeetsItsExpectationsActsOncePerPromptAndAccountsFor
     } else {
       EXPECT_GT(e.asked, 0) << "the market's payment, at " << e.gameTimeMs;
     }
-    EXPECT_EQ(e.delta, readings.oddPaymentCodeMoves ? e.asked : 0) << "the sale's payment at " << e.gameTimeMs;
+    // Paid with the game's own reason, the money moves under either reading of another reason.
+    EXPECT_EQ(static_cast<uint32_t>(e.code), H("ADD_REASON_DEFAULT")) << "the sale's payment at " << e.gameTimeMs;
+    EXPECT_EQ(e.delta, e.asked) << "the sale's payment at " << e.gameTimeMs;
   }
   EXPECT_EQ(market, TimesCompleted(run, "Sell Cows")) << "one market payment for each sale";
   EXPECT_EQ(perHead, sum.cowsSold);
@@ -111,7 +113,7 @@ TEST_P(ScenarioUnderReading, MeetsItsExpectationsActsOncePerPromptAndAccountsFor
   EXPECT_EQ(sum.otherChanges, 0);
   EXPECT_EQ(sum.startCash - sum.spentOnCows - sum.spentOnHires - sum.spentOnWages + sum.EarnedAtSale() + sum.fromSaveLoads,
             sum.endCash);
-  EXPECT_EQ(sum.saleAskedNotMoved == 0, readings.oddPaymentCodeMoves || market == 0);
+  EXPECT_EQ(sum.saleAskedNotMoved, 0) << "every payment asked for was paid, under either payment-code reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScenarioUnderReading,

@@ -89,7 +89,7 @@ TEST_F(CattleDrive, EveryCowBoughtReachesTheSaleCampAndIsSold) {
     EXPECT_FALSE(c.exists) << "cow " << c.handle << " was sold and taken away";
     EXPECT_LT(Distance(c.pos, SaleCampA), 40.0f) << "cow " << c.handle << " was last seen away from the sale camp";
   }
-  EXPECT_EQ(scenarios::HudValue(driver(), "Herd size: "), "0");
+  EXPECT_EQ(scenarios::HudValue(driver(), "Herd size"), "0");
 }
 
 TEST_F(CattleDrive, MoneyBalancesToTheCentFromTheLedger) {
@@ -123,6 +123,26 @@ TEST_F(CattleDrive, MoneyBalancesToTheCentFromTheLedger) {
   EXPECT_EQ(s.earnedPerHead, heads);
   EXPECT_GE(s.earnedFromMarket, static_cast<int32_t>(0.8 * heads));
   EXPECT_LE(s.earnedFromMarket, static_cast<int32_t>(1.2 * heads) + 2) << "at most the best market and full skill";
+}
+
+// The screen never blinks: from the first pass to the sale, every frame shows the overlay, also
+// those the mode waits through inside a pass (a purchase's pause, a model load), and the status
+// line stays up for its three seconds whatever the pass does meanwhile.
+TEST_F(CattleDrive, EveryFrameShowsTheOverlay) {
+  options = scenarios::OptionsFor(DefaultDrive().defaultSeed);
+  options.junkHighBits = true;
+  LoadPlugin();
+  int frames = 0, blank = 0;
+  std::string firstBlank;
+  scenarios::Run run;
+  run.onFrame = [&](sim::Driver& d) {
+    ++frames;
+    if (scenarios::HudValue(d, "Herd size").empty() && blank++ == 0) firstBlank = std::to_string(d.GameTime());
+  };
+  scenarios::Play(DefaultDrive(), driver(), run);
+  EXPECT_TRUE(run.Passed());
+  EXPECT_GT(frames, 20000);
+  EXPECT_EQ(blank, 0) << "frames without the overlay, the first at " << firstBlank << " ms of game time";
 }
 
 TEST_F(CattleDrive, SameSeedsPlayTheSameTimeline) {

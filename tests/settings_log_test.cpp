@@ -1,5 +1,7 @@
 // Drover.ini and Drover.log beside the plug-in, played through the loader: the same tests run on
 // the host build and against Drover.asi under Wine.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,11 @@ using Lines = std::vector<std::string>;
 
 const uint32_t KeyF6 = 0x75, KeyJ = 0x4A;
 const char DefaultsInForce[] =
-    "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=R, "
+    "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=PageUp, "
     "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true, KeepRanch=false";
 const char DefaultPadInForce[] =
-    "pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
-    "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
+    "pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, "
+    "CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS";
 const char LogFull[] = "the log is full (1 MiB); nothing more is written until the next load";
 
 // Another program holds the file open and shares it with nobody (Windows), or the name is taken
@@ -56,8 +58,10 @@ class SettingsAndLog : public SimTest {
 
   // Writes Drover.ini beside the plug-in (none when ini is null), loads it and plays two frames:
   // the script has started, read its settings and drawn the overlay.
-  void Start(const char* ini) {
-    if (ini != nullptr) game.Write("Drover.ini", ini);
+  void Start(const char* ini) { Start(ini != nullptr ? std::string(ini) : std::string(), ini != nullptr); }
+  // Any bytes, NULs among them.
+  void Start(const std::string& ini, bool write = true) {
+    if (write) game.Write("Drover.ini", ini);
     LoadPlugin();
     d().RunFrames(2);
   }
@@ -99,7 +103,7 @@ TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsE
   Start("[Keys]\nToggleOverlay = F6\nToggleHerding = j\n[Start]\nRaidsEnabled = yes\n");
 
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): INACTIVE");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): ENABLED");
   EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (O): 0");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): ENABLED");
   EXPECT_FALSE(elsewhere.Has("Drover.log"));
@@ -109,7 +113,7 @@ TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsE
   EXPECT_EQ(log[0].substr(log[0].size() - std::string("Игры").size()), "Игры") << "the plug-in's own folder";
   EXPECT_EQ(log[1],
             "settings in force: ToggleOverlay=F6, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true, KeepRanch=false");
+            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true, KeepRanch=false");
   EXPECT_TRUE(Problems().empty());
 }
 
@@ -118,7 +122,7 @@ TEST_F(SettingsAndLog, AReboundKeyActsAndTheOldKeyDoesNothing) {
   EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Add): DISABLED") << "the numpad's + has a name";
 
   Tap(sim::KeyK);
-  Tap(sim::KeyR);
+  Tap(sim::KeyPageUp);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (F6) Herding (J): INACTIVE");
   EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Add): DISABLED");
   Tap(KeyJ);
@@ -163,7 +167,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
 
   EXPECT_EQ(Problems(), (Lines{
                             "Drover.ini:4: 'Shiftt' is not a key (write a letter, a digit, a key name listed in "
-                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept R",
+                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept PageUp",
                             "Drover.ini:5: J is already ToggleHerding's key, ToggleCowboys kept C",
                             "Drover.ini:6: U is already ToggleOverlay's key, SpawnTestCows kept O",
                             "Drover.ini:7: ToggleHerding given again (first on line 3), ToggleHerding kept J",
@@ -177,7 +181,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
                         }));
   EXPECT_EQ(game.LogLines().at(1),
             "settings in force: ToggleOverlay=U, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=R, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false, KeepRanch=false");
+            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false, KeepRanch=false");
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (J): INACTIVE");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): DISABLED");
 }
@@ -191,7 +195,7 @@ TEST_F(SettingsAndLog, NoFileMeansEveryDefaultAndTheOverlayAsAlways) {
   EXPECT_EQ(log.at(3), DefaultPadInForce);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
   EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (O): 0");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): DISABLED");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): ENABLED");
 }
 
@@ -272,6 +276,55 @@ TEST_F(SettingsAndLog, CommentsNamedKeysAndMendedLinesAllApply) {
   EXPECT_EQ(OverlayLine("ToggleHud"), "");
 }
 
+// The file in the zip, as a fresh install reads it: the log says what is in force and nothing
+// else, no problem and no key the game uses too.
+TEST_F(SettingsAndLog, TheShippedFileLogsNoProblemAndNoWarning) {
+  std::ifstream in(DROVER_SHIPPED_INI, std::ios::binary);
+  std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shipped.empty()) << DROVER_SHIPPED_INI;
+  Start(shipped);
+  Lines log = game.LogLines();
+  ASSERT_EQ(log.size(), 3u) << log.back();
+  EXPECT_EQ(log[1], DefaultsInForce);
+  EXPECT_EQ(log[2], DefaultPadInForce);
+}
+
+// Drover.ini as editors save it: each file sets raids to End and starts them on, with a comment
+// in bytes of its own code page or encoding after the setting, and line ends of its own kind.
+struct SavedAs {
+  const char* name;
+  std::string bytes;
+};
+void PrintTo(const SavedAs& file, std::ostream* out) { *out << file.name; }
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+class SettingsSavedAs : public SettingsAndLog, public ::testing::WithParamInterface<SavedAs> {};
+
+TEST_P(SettingsSavedAs, AreReadAsTheyWereWritten) {
+  Start(GetParam().bytes);
+  EXPECT_EQ(Problems(), Lines{});
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (End): ENABLED");
+  Tap(0x23);
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (End): DISABLED");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notepad, SettingsSavedAs,
+    ::testing::Values(
+        SavedAs{"Ansi", "[Keys]\r\nToggleRaids = End ; touche libre \xE9\r\n[Start]\r\nRaidsEnabled = yes\r\n"},
+        SavedAs{"Utf16", Utf16(u"[Keys]\r\nToggleRaids = End ; touche libre é\r\n[Start]\r\nRaidsEnabled = yes\r\n", false)},
+        SavedAs{"Utf16BigEndian", Utf16(u"[Keys]\r\nToggleRaids = End ; 🐄\r\n[Start]\r\nRaidsEnabled = yes", true)},
+        SavedAs{"CarriageReturns", "[Keys]\rToggleRaids = End ; \x83\x4C\r[Start]\rRaidsEnabled = yes\r"}),
+    [](const ::testing::TestParamInfo<SavedAs>& info) { return std::string(info.param.name); });
+
 // A file of nothing but bad lines: the log lists a few dozen and says how many more there were.
 TEST_F(SettingsAndLog, AFileOfBadLinesLogsAFewDozenProblems) {
   std::string ini;
@@ -290,40 +343,40 @@ TEST_F(SettingsAndLog, PadCombinationsActOnThePadAndTheOverlayNamesThem) {
   Start(nullptr);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
 
-  Combo("RB", "RS");
+  Combo("Left", "LS");
   EXPECT_TRUE(d().UsingPad());
-  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (RB + RS): ACTIVE");
-  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (LB + Left): 0");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): DISABLED");
-  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): ENABLED");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (Left + RS) Herding (Left + LS): ACTIVE");
+  EXPECT_EQ(OverlayLine("Spawn cows"), "Spawn cows/amount (Select + LS): 0");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): DISABLED");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (Select + RS): ENABLED");
 
-  Combo("RB", "LS");
+  Combo("Select", "Left");
   EXPECT_EQ(d().StatusLine(), "Rustler attacks ENABLED.");
-  Combo("LS", "RB");  // the wrong way round: nothing
-  Combo("LB", "LS");  // no action's combination
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+  Combo("Left", "Select");  // the wrong way round: nothing
+  Combo("LB", "LS");        // no action's combination
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): ENABLED");
 
-  Combo("RB", "Left");
+  Combo("Left", "RS");
   EXPECT_EQ(OverlayLine("ToggleHud"), "");
-  Combo("RB", "LS");  // hidden overlay: raids stay as they are
-  Combo("RB", "Left");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (RB + LS): ENABLED");
+  Combo("Select", "Left");  // hidden overlay: raids stay as they are
+  Combo("Left", "RS");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (Select + Left): ENABLED");
 
   Tap(sim::KeyK);
   EXPECT_FALSE(d().UsingPad());
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): INACTIVE");
-  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (R): ENABLED");
+  EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (PageUp): ENABLED");
 }
 
 // The pad is read only while the player is on it: a combination finished in a frame in which the
 // keyboard is in use does nothing (the game may map its frontend controls to keys too).
 TEST_F(SettingsAndLog, ThePadIsReadOnlyWhileInUse) {
   Start(nullptr);
-  d().HoldControl("INPUT_FRONTEND_RB");
+  d().HoldControl("INPUT_FRONTEND_LEFT");
   d().RunFrames(1);
-  d().HoldControl("INPUT_FRONTEND_RS");
+  d().HoldControl("INPUT_FRONTEND_LS");
   d().RunFrames(1);
-  d().ReleaseControl("INPUT_FRONTEND_RS");
+  d().ReleaseControl("INPUT_FRONTEND_LS");
   d().TapKey(0x7B);  // F12, bound to nothing, in the same frame
   d().RunFrames(2);
   EXPECT_FALSE(d().UsingPad());
@@ -333,19 +386,19 @@ TEST_F(SettingsAndLog, ThePadIsReadOnlyWhileInUse) {
 // [Pad] from the file: a cleared binding leaves the action to its key (the overlay names the key
 // even on the pad), a moved one acts in its new place, and one that clashes keeps its default.
 TEST_F(SettingsAndLog, PadBindingsFromTheFile) {
-  Start("[Pad]\nToggleHerding =\nToggleRaids = LB + Down ; raids\nToggleCowboys = RB + Left\n");
-  EXPECT_EQ(Problems(), (Lines{"Drover.ini:4: RB + Left is already ToggleOverlay's combination, ToggleCowboys kept "
-                               "RB + Select"}));
+  Start("[Pad]\nToggleHerding =\nToggleRaids = LB + Down ; raids\nToggleCowboys = Left + RS\n");
+  EXPECT_EQ(Problems(), (Lines{"Drover.ini:4: Left + RS is already ToggleOverlay's combination, ToggleCowboys kept "
+                               "Select + RS"}));
   EXPECT_EQ(game.LogLinesStartingWith("pad combinations in force: "),
-            (Lines{"pad combinations in force: ToggleOverlay=RB + Left, ToggleHerding=none, SpawnTestCows=LB + Left, "
-                   "CaptureCoordinates=LB + Select, ToggleRaids=LB + Down, ToggleCowboys=RB + Select"}));
+            (Lines{"pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=none, SpawnTestCows=Select + LS, "
+                   "CaptureCoordinates=RS + Left, ToggleRaids=LB + Down, ToggleCowboys=Select + RS"}));
 
-  Combo("RB", "RS");
-  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (RB + Left) Herding (K): INACTIVE");
+  Combo("Left", "LS");
+  EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (Left + RS) Herding (K): INACTIVE");
   Combo("LB", "Down");
   EXPECT_EQ(OverlayLine("Toggle Rustlers"), "Toggle Rustlers (LB + Down): ENABLED");
-  Combo("RB", "Select");
-  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (RB + Select): DISABLED");
+  Combo("Select", "RS");
+  EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (Select + RS): DISABLED");
   Tap(sim::KeyK);
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (K): ACTIVE");
 }

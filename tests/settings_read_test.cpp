@@ -41,23 +41,23 @@ TEST(SettingsRead, KeyNamesAndCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleOverlay = ") + c.text + "\n");
+    SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleRaids = ") + c.text + "\n");
     if (c.code < 0) {
       EXPECT_EQ(read.problems, (Lines{std::string("Drover.ini:2: '") + c.text + "' is not a key (" + AcceptedKeys +
-                                      "), ToggleOverlay kept U"}));
-      EXPECT_EQ(read.values[Overlay], 0x55u);
+                                      "), ToggleRaids kept PageUp"}));
+      EXPECT_EQ(read.values[Raids], 0x21u);
       continue;
     }
     EXPECT_TRUE(read.problems.empty()) << read.problems.front();
-    EXPECT_EQ(read.values[Overlay], static_cast<uint32_t>(c.code));
-    SettingsRead again = ReadSettingsText("[Keys]\nToggleOverlay = " + KeyName(read.values[Overlay]) + "\n");
-    EXPECT_EQ(again.values[Overlay], read.values[Overlay]) << "the overlay's name for it reads back: " << KeyName(read.values[Overlay]);
+    EXPECT_EQ(read.values[Raids], static_cast<uint32_t>(c.code));
+    SettingsRead again = ReadSettingsText("[Keys]\nToggleRaids = " + KeyName(read.values[Raids]) + "\n");
+    EXPECT_EQ(again.values[Raids], read.values[Raids]) << "the overlay's name for it reads back: " << KeyName(read.values[Raids]);
   }
   // Every name the overlay gives a key reads back as that key, so the player's name is the one shown.
   for (uint32_t code = 0x08; code <= 0xFE; ++code) {
-    SettingsRead read = ReadSettingsText("[Keys]\nToggleOverlay = " + KeyName(code) + "\n");
+    SettingsRead read = ReadSettingsText("[Keys]\nToggleRaids = " + KeyName(code) + "\n");
     if (read.problems.empty()) {
-      EXPECT_EQ(read.values[Overlay], code) << KeyName(code);
+      EXPECT_EQ(read.values[Raids], code) << KeyName(code);
     }
   }
 }
@@ -80,8 +80,8 @@ TEST(SettingsRead, RefusedKeysSayWhatWouldDo) {
   };
   for (const Case& c : cases) {
     SettingsRead read = ReadSettingsText(std::string("[Keys]\nToggleRaids = ") + c.text + "\n");
-    EXPECT_EQ(read.problems, (Lines{"Drover.ini:2: " + c.wrong + ", ToggleRaids kept R"})) << c.text;
-    EXPECT_EQ(read.values[Raids], 0x52u) << c.text;
+    EXPECT_EQ(read.problems, (Lines{"Drover.ini:2: " + c.wrong + ", ToggleRaids kept PageUp"})) << c.text;
+    EXPECT_EQ(read.values[Raids], 0x21u) << c.text;
   }
 }
 
@@ -139,6 +139,56 @@ TEST(SettingsRead, LineEndsMarksBlanksAndCaseAreAllFine) {
   EXPECT_EQ(ReadSettingsText(std::string(1, '\xEF') + "\xBB\xBF").problems, Lines{});
 }
 
+// Bytes as editors save them: UTF-16 with its byte-order mark in either order (Notepad's "Unicode"),
+// an "ANSI" code page whose bytes are no UTF-8, and CR, LF or CR LF ending each line. Whatever a
+// comment holds, the setting before it stands; bytes that are not text cost only a value they sit in.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+TEST(SettingsRead, EncodingsAndLineEndsAsEditorsSaveThem) {
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines problems;
+  };
+  const std::u16string unicode = u"; réglages\r\n[Keys]\r\nToggleRaids = F9 ; touche libre é, 🐄\r\nVolume = 3\r\n"
+                                 u"[Start]\r\nRaidsEnabled = yes";
+  const Lines volume = {"Drover.ini:4: unknown setting 'Volume' in [Keys], nothing changed"},
+              volumeOnLine3 = {"Drover.ini:3: unknown setting 'Volume' in [Keys], nothing changed"};
+  const Case cases[] = {
+      {"UTF-16, little-endian", Utf16(unicode, false), volume},
+      {"UTF-16, big-endian", Utf16(unicode, true), volume},
+      {"UTF-16 with a lone surrogate in a comment and an odd last byte",
+       Utf16(u"[Keys]\nToggleRaids = F9 ; \xD800 x\n[Start]\nRaidsEnabled = yes\nVolume = 3", false) + "\x01",
+       {"Drover.ini:5: bytes that are not text, nothing changed"}},
+      {"UTF-16 with a lone surrogate in a value",
+       Utf16(u"[Keys]\nToggleRaids = F9\nToggleCowboys = \xDC00\n[Start]\nRaidsEnabled = yes", false),
+       {"Drover.ini:3: bytes that are not text, nothing changed"}},
+      {"Windows-1252 comments", "; r\xE9glages\r\n[Keys]\r\nToggleRaids = F9 ; touche libre \xE9\r\n[Start]\r\n"
+                                "RaidsEnabled = yes # \xA7\xFF\r\n", {}},
+      {"Shift-JIS comments", "[Keys] ; \x83\x4C\x81\x5B\nToggleRaids = F9 ; \x83\x4C\x81\x5B\n[Start]\nRaidsEnabled = yes\n",
+       {}},
+      {"a control byte in a comment", "[Keys]\nToggleRaids = F9 ; \x01\x7F\n[Start]\nRaidsEnabled = yes\n", {}},
+      {"CR only", "[Keys]\rToggleRaids = F9\rVolume = 3\r[Start]\rRaidsEnabled = yes\r", volumeOnLine3},
+      {"CR, LF and CR LF mixed", "[Keys]\rToggleRaids = F9\r\nVolume = 3\n[Start]\r\r\nRaidsEnabled = yes\rx",
+       {"Drover.ini:3: unknown setting 'Volume' in [Keys], nothing changed",
+        "Drover.ini:7: 'x' is not a setting (name = value) or a [section], nothing changed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsRead read = ReadSettingsText(c.file);
+    EXPECT_EQ(read.problems, c.problems);
+    EXPECT_EQ(KeyName(read.values[Raids]), "F9");
+    EXPECT_EQ(read.values[RaidsEnabled], 1u);
+  }
+}
+
 // One key, one action: a line gives way to a key held by default or by an earlier line, and that
 // may in turn give back a default that another line then clashes with.
 TEST(SettingsRead, OneKeyOneAction) {
@@ -149,13 +199,13 @@ TEST(SettingsRead, OneKeyOneAction) {
     Lines problems;
   };
   const Case cases[] = {
-      {"swapping two keys", "[Keys]\nToggleOverlay = K\nToggleHerding = U\n", "K U O P R C", {}},
-      {"a default key taken", "[Keys]\nToggleRaids = U\n", "U K O P R C",
-       {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept R"}},
+      {"swapping two keys", "[Keys]\nToggleOverlay = K\nToggleHerding = U\n", "K U O P PageUp C", {}},
+      {"a default key taken", "[Keys]\nToggleRaids = U\n", "U K O P PageUp C",
+       {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept PageUp"}},
       {"the later of two lines gives way", "[Keys]\nToggleRaids = F9\nToggleCowboys = f9\n", "U K O P F9 C",
        {"Drover.ini:3: F9 is already ToggleRaids's key, ToggleCowboys kept C"}},
       {"a refused line gives its default back, which clashes in turn",
-       "[Keys]\nToggleCowboys = K\nToggleHerding = U\n", "U K O P R C",
+       "[Keys]\nToggleCowboys = K\nToggleHerding = U\n", "U K O P PageUp C",
        {"Drover.ini:2: K is already ToggleHerding's key, ToggleCowboys kept C",
         "Drover.ini:3: U is already ToggleOverlay's key, ToggleHerding kept K"}},
   };
@@ -179,9 +229,8 @@ TEST(SettingsRead, LinesThatAreNotSettings) {
       {"[Keys", "Drover.ini:1: '[Keys' is not a setting (name = value) or a [section], nothing changed"},
       {"[Keys]\n= F6", "Drover.ini:2: '= F6' is not a setting (name = value) or a [section], nothing changed"},
       {"[Keys]\nToggleOverlay = F6\x01", "Drover.ini:2: bytes that are not text, nothing changed"},
-      {"[Keys]\n; \xE9t\xE9", "Drover.ini:2: bytes that are not text, nothing changed"},
+      {"[Keys]\nToggleRaids = \xE9", "Drover.ini:2: bytes that are not text, nothing changed"},
       {"[Keys]\nToggleOverlay = " + std::string(241, 'x'), "Drover.ini:2: line longer than 256 characters, nothing changed"},
-      {"\xFF\xFE[\0K\0e\0y\0s\0]\0", "Drover.ini:1: the file is UTF-16 text (save it as UTF-8), every setting kept its default"},
   };
   for (const Case& c : cases) {
     SettingsRead read = ReadSettingsText(c.file);
@@ -204,23 +253,23 @@ TEST(SettingsRead, FilesAsPlayersWriteThem) {
   const std::string longComment(300, 'x');
   const Case cases[] = {
       {"a section header with a comment after it",
-       "[Keys]\nToggleHerding = J\n[Start] ; how it starts\nRaidsEnabled = true\n", "U J O P R C", 1, {}},
+       "[Keys]\nToggleHerding = J\n[Start] ; how it starts\nRaidsEnabled = true\n", "U J O P PageUp C", 1, {}},
       {"a bad value, then the line that mends it", "[Keys]\nToggleRaids = Shiftt\nToggleRaids = F9\n", "U K O P F9 C", 0,
        {std::string("Drover.ini:2: 'Shiftt' is not a key (") + AcceptedKeys + "), ToggleRaids kept F9"}},
       {"a line with no value, then the line that mends it", "[Start]\nRaidsEnabled =\nRaidsEnabled = yes\n",
-       "U K O P R C", 1, {"Drover.ini:2: RaidsEnabled has no value, RaidsEnabled kept true"}},
+       "U K O P PageUp C", 1, {"Drover.ini:2: RaidsEnabled has no value, RaidsEnabled kept true"}},
       {"a key already taken, then the line that mends it", "[Keys]\nToggleRaids = U\nToggleRaids = F9\nToggleRaids = F10\n",
        "U K O P F9 C", 0,
        {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept F9",
         "Drover.ini:4: ToggleRaids given again (first on line 3), ToggleRaids kept F9"}},
       {"comments longer than a line may be", "; " + longComment + "\n[Keys]\n# " + longComment +
                                                  "\nToggleHerding = J ; " + longComment + "\n",
-       "U J O P R C", 0, {}},
+       "U J O P PageUp C", 0, {}},
       {"comments after values", "[Keys]\nToggleOverlay = F6 ; the overlay\nToggleHerding = J\t# herding\n"
                                 "[Start]\nRaidsEnabled = on;off\n",
-       "F6 J O P R C", 0, {"Drover.ini:5: 'on;off' is not true or false, RaidsEnabled kept false"}},
-      {"a comment mark with no blank before it is part of the value", "[Keys]\nToggleRaids = F9#\n", "U K O P R C", 0,
-       {std::string("Drover.ini:2: 'F9#' is not a key (") + AcceptedKeys + "), ToggleRaids kept R"}},
+       "F6 J O P PageUp C", 0, {"Drover.ini:5: 'on;off' is not true or false, RaidsEnabled kept false"}},
+      {"a comment mark with no blank before it is part of the value", "[Keys]\nToggleRaids = F9#\n", "U K O P PageUp C", 0,
+       {std::string("Drover.ini:2: 'F9#' is not a key (") + AcceptedKeys + "), ToggleRaids kept PageUp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,16 +298,38 @@ TEST(SettingsRead, ProblemsAreListedUpToAFewDozenThenCounted) {
   late += "ToggleHerding = H\n";
   read = ReadSettingsText(late);
   ASSERT_EQ(read.problems.size(), SettingsMaxProblems + 1);
-  EXPECT_EQ(read.problems[0], "Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept R");
+  EXPECT_EQ(read.problems[0], "Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept PageUp");
   EXPECT_EQ(read.problems[1].rfind("Drover.ini:4: 'x'", 0), 0u) << read.problems[1];
   EXPECT_EQ(read.problems.back(), "Drover.ini: 22 more problems after these, not listed");
+}
+
+// A pad control is also the game's own button. The defaults hold and release none of the buttons
+// that cost a drive most: the bumpers (LB opens the weapon wheel and slows the game, RB slows the
+// horse), the triggers (aim, fire), the face buttons and the D-pad's Up, Right and Down (the
+// mode's prompts, and the game's own), and never pair the two sticks (Eagle Eye).
+TEST(SettingsRead, PadDefaultsKeepOffTheCostlyButtons) {
+  const std::vector<uint32_t> values = DefaultSettingValues();
+  const std::size_t padFirst = 9, padCount = 6;  // after the six keys and the three start switches
+  ASSERT_GE(values.size(), padFirst + padCount);
+  for (std::size_t i = padFirst; i < padFirst + padCount; ++i) {
+    PadCombo c = values[i];
+    SCOPED_TRACE(PadComboName(c));
+    ASSERT_NE(c, NoPadCombo);
+    for (int control : {PadComboHeld(c), PadComboReleased(c)}) {
+      for (int costly : {PadLB, PadRB, PadLT, PadRT, PadA, PadB, PadX, PadY, PadUp, PadRight, PadDown})
+        EXPECT_NE(control, costly) << PadControls[costly].shortName;
+    }
+    bool bothSticks = (PadComboHeld(c) == PadLS && PadComboReleased(c) == PadRS) ||
+                      (PadComboHeld(c) == PadRS && PadComboReleased(c) == PadLS);
+    EXPECT_FALSE(bothSticks);
+  }
 }
 
 // [Pad]: a control held + a control released while it is held, by short name or control action
 // name; nothing clears the binding. One combination, one action, as for keys.
 TEST(SettingsRead, PadCombinations) {
-  const std::string defaults = "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, "
-                               "CaptureCoordinates=LB + Select, ToggleRaids=RB + LS, ToggleCowboys=RB + Select";
+  const std::string defaults = "ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, "
+                               "CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS";
   EXPECT_EQ(DescribePadSettings(DefaultSettingValues()), defaults);
   struct Case {
     const char* name;
@@ -270,34 +341,34 @@ TEST(SettingsRead, PadCombinations) {
       {"names and control action names, any case",
        "[Pad]\nToggleHerding = lb+up\nToggleRaids = INPUT_FRONTEND_RB + input_frontend_down ; raids\n"
        "ToggleCowboys = X + RT\nSpawnTestCows = A + B\nCaptureCoordinates = LT + Y\n",
-       "ToggleOverlay=RB + Left, ToggleHerding=LB + Up, SpawnTestCows=A + B, CaptureCoordinates=LT + Y, "
+       "ToggleOverlay=Left + RS, ToggleHerding=LB + Up, SpawnTestCows=A + B, CaptureCoordinates=LT + Y, "
        "ToggleRaids=RB + Down, ToggleCowboys=X + RT",
        {}},
       {"nothing clears a binding, and frees its combination",
-       "[Pad]\nToggleHerding =\nToggleOverlay = RB + RS\nToggleRaids =\n",
-       "ToggleOverlay=RB + RS, ToggleHerding=none, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
-       "ToggleRaids=none, ToggleCowboys=RB + Select",
+       "[Pad]\nToggleHerding =\nToggleOverlay = Left + LS\nToggleRaids =\n",
+       "ToggleOverlay=Left + LS, ToggleHerding=none, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, "
+       "ToggleRaids=none, ToggleCowboys=Select + RS",
        {}},
-      {"a combination another action holds", "[Pad]\nToggleRaids = RB + Left\n",
-       defaults, {"Drover.ini:2: RB + Left is already ToggleOverlay's combination, ToggleRaids kept RB + LS"}},
+      {"a combination another action holds", "[Pad]\nToggleRaids = Left + RS\n",
+       defaults, {"Drover.ini:2: Left + RS is already ToggleOverlay's combination, ToggleRaids kept Select + Left"}},
       {"keys and combinations never clash", "[Keys]\nToggleRaids = Left\n[Pad]\nToggleRaids = LB + RB\n",
-       "ToggleOverlay=RB + Left, ToggleHerding=RB + RS, SpawnTestCows=LB + Left, CaptureCoordinates=LB + Select, "
-       "ToggleRaids=LB + RB, ToggleCowboys=RB + Select",
+       "ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, "
+       "ToggleRaids=LB + RB, ToggleCowboys=Select + RS",
        {}},
       {"values that are no combination",
        "[Pad]\nToggleRaids = RB\nToggleRaids = RB + RB\nToggleRaids = RB + Dwn\nToggleRaids = RB + Left + Up\n"
        "ToggleRaids = + Up\n",
        defaults,
        {"Drover.ini:2: 'RB' is not a combination (write a control to hold + a control to release while it is held, "
-        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:3: 'RB + RB' holds and releases the same control (a combination is two controls), ToggleRaids "
-        "kept RB + LS",
+        "kept Select + Left",
         "Drover.ini:4: 'Dwn' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
-        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS",
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left",
         "Drover.ini:5: 'RB + Left + Up' is not a combination (write a control to hold + a control to release while it "
-        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept RB + LS",
+        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:6: '' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
-        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept RB + LS"}},
+        "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,7 +379,7 @@ TEST(SettingsRead, PadCombinations) {
 }
 
 // The file a player gets in the zip: every setting named, each at its default, nothing to complain
-// of but the one default key the game uses too.
+// of and no key the game uses too.
 TEST(SettingsRead, TheShippedFileHoldsEverySettingAtItsDefault) {
   std::ifstream in(DROVER_SHIPPED_INI, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -316,8 +387,7 @@ TEST(SettingsRead, TheShippedFileHoldsEverySettingAtItsDefault) {
   SettingsRead read = ReadSettingsText(text);
   EXPECT_EQ(read.problems, Lines{});
   EXPECT_EQ(read.values, DefaultSettingValues());
-  ASSERT_EQ(read.notes.size(), 1u);
-  EXPECT_NE(read.notes[0].find(": R is also one of the game's keys"), std::string::npos) << read.notes[0];
+  EXPECT_EQ(read.notes, Lines{});
   for (const char* name : {"ToggleOverlay", "ToggleHerding", "SpawnTestCows", "CaptureCoordinates", "ToggleRaids",
                            "ToggleCowboys", "OverlayVisible", "RaidsEnabled", "CowboysEnabled"})
     EXPECT_NE(text.find(std::string("\n") + name + " "), std::string::npos) << name << " is not in the file";

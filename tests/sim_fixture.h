@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,6 +34,22 @@ inline std::vector<std::string> HashedNames(const sim::Driver& d, const std::vec
     std::string name = reinterpret_cast<const char*>(static_cast<uintptr_t>(c.args[0]));
     for (const std::string& w : wanted)
       if (name == w) out.push_back(name);
+  }
+  return out;
+}
+
+// The payments of the sales in the ledger from entry `from` on. A sale pays each cow sold, then
+// the market's payment, all in one frame: the last payment of a frame is the market's.
+struct SalePayments {
+  std::vector<sim::LedgerEntry> perHead, market;
+};
+inline SalePayments SaleGifts(const std::vector<sim::LedgerEntry>& ledger, size_t from = 0) {
+  SalePayments out;
+  for (size_t i = from; i < ledger.size(); ++i) {
+    const sim::LedgerEntry& e = ledger[i];
+    if (e.kind != "give") continue;
+    bool last = i + 1 == ledger.size() || ledger[i + 1].kind != "give" || ledger[i + 1].gameTimeMs != e.gameTimeMs;
+    (last ? out.market : out.perHead).push_back(e);
   }
   return out;
 }
@@ -75,6 +93,23 @@ class SimTest : public ::testing::Test {
     for (const sim::ScreenText& t : d().Texts())
       if (t.text.compare(0, prefix.size(), prefix) == 0) return t.text;
     return "";
+  }
+
+  // The last frame's screen: every text with its place, in drawing order.
+  std::string Screen() {
+    std::string out;
+    for (const sim::ScreenText& t : d().Texts())
+      out += t.text + " @" + std::to_string(t.x) + "," + std::to_string(t.y) + "\n";
+    return out;
+  }
+
+  // Whether every native the script called since the call log was last cleared draws text or
+  // reads the game timer: what a frame the script waits through may ask.
+  bool OnlyScreenCalls() {
+    static const char* const screen[] = {"SetTextScale", "SetTextColour", "MakeVarString", "DrawScreenText", "GameTimer"};
+    for (const sim::CallRecord& c : d().CallLog())
+      if (std::find(std::begin(screen), std::end(screen), c.name) == std::end(screen)) return false;
+    return true;
   }
 
   void TearDown() override {

@@ -271,10 +271,22 @@ TEST_F(HostTest, PromptCompletesOnceAndOnlyWhenEnabledAndVisible) {
 
   driver().RunScript([&] { PromptSetEnabled(p, true); }, 10);
   // The completion waits for a script run to see it. Then, as the game is read, it stays until the
-  // script restarts the prompt's modes, hidden and disabled meanwhile too, or lasts that run only.
-  for (bool stays : {true, false}) {
-    SCOPED_TRACE(stays ? "stays completed" : "one frame");
-    driver().Readings().promptStaysCompleted = stays;
+  // script restarts the prompt's modes, hidden and disabled meanwhile too, or even through the
+  // restart; or it lasts that run only.
+  struct Case {
+    const char* what;
+    bool stays, outlivesRestart;
+    std::vector<bool> seen;
+  };
+  const Case cases[] = {
+      {"stays completed, through a restart", true, true, {true, true, true, true, true}},
+      {"stays completed until a restart", true, false, {true, true, true, false, false}},
+      {"one frame", false, true, {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver().Readings().promptStaysCompleted = c.stays;
+    driver().Readings().promptCompletionOutlivesRestart = c.outlivesRestart;
     driver().RunScript([&] { PromptSetEnabled(p, true); PromptSetVisible(p, true); }, 10);
     ASSERT_TRUE(driver().CompletePrompt("Buy Cows"));
     driver().RunFrames(3);  // no script runs
@@ -292,8 +304,39 @@ TEST_F(HostTest, PromptCompletesOnceAndOnlyWhenEnabledAndVisible) {
       scriptWait(0);
       seen.push_back(PromptCompleted(p));
     }, 10);
-    EXPECT_EQ(seen, stays ? (std::vector<bool>{true, true, true, false, false})
-                          : (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
+// A deleted prompt is gone: _UI_PROMPT_IS_VALID answers false, and any other call on it is a
+// violation. A save load that starts the script again deletes every prompt, or keeps them, as the
+// prompts-on-load reading says.
+TEST_F(HostTest, DeletedPromptsAreGoneAndASaveLoadMayClearThem) {
+  Prompt p = 0, q = 0;
+  bool valid[3] = {};
+  driver().RunScript([&] {
+    p = PromptBegin();
+    q = PromptBegin();
+    valid[0] = PromptIsValid(p);
+    PromptDelete(p);
+    valid[1] = PromptIsValid(p);
+    valid[2] = PromptIsValid(0x7777);  // no prompt at all: false, and no fault
+  }, 10);
+  EXPECT_TRUE(valid[0]);
+  EXPECT_FALSE(valid[1]);
+  EXPECT_FALSE(valid[2]);
+  EXPECT_TRUE(driver().Violations().empty());
+  EXPECT_EQ(driver().world().LivePrompts(), 1);
+  driver().RunScript([&] { PromptSetEnabled(p, true); }, 10);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("PromptSetEnabled: prompt"), std::string::npos) << driver().Violations()[0];
+  driver().host().violations.clear();
+
+  for (bool cleared : {false, true}) {
+    driver().Readings().promptsClearedOnLoad = cleared;
+    driver().RestartScript();
+    EXPECT_EQ(driver().world().LivePrompts(), cleared ? 0 : 1);
+    EXPECT_EQ(driver().world().prompts.at(q).deleted, cleared);
   }
 }
 

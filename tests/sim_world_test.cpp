@@ -425,12 +425,49 @@ TEST_F(WorldTest, HashOfNameIsCaseFreeOneAtATime) {
     a = HashOfName("a");
     upper = HashOfName("A_C_COW");
     lower = HashOfName("a_c_cow");
-    none = HashOfName(nullptr);
+    none = HashOfName("");
   }, 10);
   EXPECT_EQ(a, 0xCA2E9442u);
   EXPECT_EQ(upper, lower);
   EXPECT_EQ(upper, 0xFCFA9E1Eu);
-  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(none, 0u);  // the hash of no name
+  EXPECT_TRUE(driver().Violations().empty());
+  // The game's hash reads its argument as text: a null pointer is a fault.
+  driver().RunScript([&] { HashOfName(nullptr); }, 10);
+  ASSERT_EQ(driver().Violations().size(), 1u);
+  EXPECT_NE(driver().Violations()[0].find("HashOfName: null text pointer"), std::string::npos);
+  driver().host().violations.clear();
+}
+
+// Character 0 is CreateCharacter's answer when it creates nobody: asking whether it exists is the
+// one call it may be given.
+TEST_F(WorldTest, EveryCallOnCharacterZeroButItsExistenceIsAFault) {
+  uint32_t cow = Spawn("A_C_COW", 0, 0);
+  bool exists = true;
+  driver().RunScript([&] { exists = EntityExists(0); }, 10);
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(driver().Violations().empty());
+  const std::vector<std::pair<const char*, void (*)(uint32_t)>> calls = {
+      {"EntityIsDead", [](uint32_t) { EntityIsDead(0); }},
+      {"EntityPosition", [](uint32_t) { EntityPosition(0, 0, 0); }},
+      {"Native9587", [](uint32_t) { Native9587(0); }},
+      {"SetOutfitPreset", [](uint32_t) { SetOutfitPreset(0, 0); }},
+      {"NativeCC8C", [](uint32_t) { NativeCC8C(0); }},
+      {"ApplyShopItem", [](uint32_t) { ApplyShopItem(0, 1); }},
+      {"SetPedFlag", [](uint32_t) { SetPedFlag(0, true); }},
+      {"PutOnMount", [](uint32_t other) { PutOnMount(other, 0); }},
+      {"AddBlipForEntity", [](uint32_t) { AddBlipForEntity(1, 0); }},
+      {"AttackTarget", [](uint32_t other) { AttackTarget(other, 0); }},
+      {"WalkToCoord", [](uint32_t) { WalkToCoord(0, 0, 0, 0, 1.0f, 1.0f); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    driver().RunScript([&] { call(cow); }, 10);
+    ASSERT_EQ(driver().Violations().size(), 1u);
+    EXPECT_EQ(driver().Violations()[0].find(std::string(name) + ": argument"), driver().Violations()[0].find(name));
+    EXPECT_NE(driver().Violations()[0].find("is character 0"), std::string::npos) << driver().Violations()[0];
+    driver().host().violations.clear();
+  }
 }
 
 TEST_F(WorldTest, PlayerAimAndMountAreSetByTheDriver) {

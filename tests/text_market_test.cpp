@@ -31,7 +31,7 @@ class TextTest : public SimTest {
 
 TEST_F(TextTest, EveryTextSetsScaleAndColourThenDrawsItsOwnCopyWithNothingInBetween) {
   Start();
-  d().TapKey(sim::KeyR);  // a status message on top of the overlay's lines
+  d().TapKey(sim::KeyPageUp);  // a status message on top of the overlay's lines
   d().SetCallLog(true);
   d().RunFrames(1);
   ASSERT_EQ(d().StatusLine(), RaidsOn);
@@ -59,7 +59,7 @@ TEST_F(TextTest, EveryTextSetsScaleAndColourThenDrawsItsOwnCopyWithNothingInBetw
 
 TEST_F(TextTest, StatusLineIsDrawnBelowCentreInItsOwnColourAndScale) {
   Start();
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().RunFrames(1);
   ASSERT_EQ(TextsAt(0.4f, 0.85f), 1);
   for (const sim::ScreenText& t : d().Texts()) {
@@ -81,7 +81,7 @@ TEST_F(TextTest, StatusMessageShowsForExactlyThreeSecondsOfGameTime) {
     options.fps = 1000;  // a pass every millisecond, so the boundary pass itself is played
     options.startGameTimeMs = start;
     Start();
-    d().TapKey(sim::KeyR);
+    d().TapKey(sim::KeyPageUp);
     d().RunFrames(1);
     ASSERT_EQ(d().StatusLine(), RaidsOn);
     const int64_t set = d().GameTime();
@@ -101,7 +101,7 @@ TEST_F(TextTest, StatusMessageShowsForExactlyThreeSecondsOfGameTime) {
 
 TEST_F(TextTest, OfTwoMessagesSetInOnePassOnlyTheLaterIsDrawn) {
   Start();
-  d().TapKey(sim::KeyR);  // the hotkeys run R before C
+  d().TapKey(sim::KeyPageUp);  // the hotkeys run R before C
   d().TapKey(sim::KeyC);
   d().RunFrames(1);
   EXPECT_EQ(d().StatusLine(), "Cowboy system DISABLED.");
@@ -111,7 +111,7 @@ TEST_F(TextTest, OfTwoMessagesSetInOnePassOnlyTheLaterIsDrawn) {
 
 TEST_F(TextTest, StatusMessageIsDrawnWhileTheOverlayIsHidden) {
   Start();
-  d().TapKey(sim::KeyR);
+  d().TapKey(sim::KeyPageUp);
   d().RunFrames(1);
   d().TapKey(sim::KeyU);
   d().RunFrames(1);
@@ -125,7 +125,6 @@ TEST_F(TextTest, StatusMessageIsDrawnWhileTheOverlayIsHidden) {
 constexpr float BuyAX = 1422.6973f, BuyAY = 295.06317f, BuyAZ = 88.96283f;
 constexpr float SaleAX = -258.02762f, SaleAY = 669.9473f, SaleAZ = 113.267586f;
 constexpr int FrameMs = 50;
-constexpr int32_t MarketPaymentCode = 3000;
 
 // The Windows runtime's rand() after srand(seed), the generator the market draws from.
 struct RuntimeRand {
@@ -175,8 +174,7 @@ class MarketTest : public TextTest {
     EXPECT_TRUE(d().CompletePrompt("Sell Cows"));
     d().RunFrames(1);
     int32_t paid = 0;
-    for (size_t i = before; i < d().Ledger().size(); ++i)
-      if (d().Ledger()[i].code == MarketPaymentCode) paid += d().Ledger()[i].delta;
+    for (const sim::LedgerEntry& e : SaleGifts(d().Ledger(), before).market) paid += e.delta;
     return paid;
   }
 

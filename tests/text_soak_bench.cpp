@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   // One minute of play: keys every few seconds, as through the whole hour.
   auto playMinute = [&] {
     for (int s = 0; s < 60; ++s) {
-      if (s % 10 == 0) d.TapKey(sim::KeyR);
+      if (s % 10 == 0) d.TapKey(sim::KeyPageUp);
       if (s % 7 == 0) d.TapKey(sim::KeyP);
       d.RunFor(1000);
     }

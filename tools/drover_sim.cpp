@@ -378,12 +378,38 @@ void DoMomentsDue(sim::Driver& d, scenarios::Run& run, Moments& m) {
   }
 }
 
-// --ini: a folder of this run's own, where the plug-in is copied to play with the settings file.
-std::string IniPlayFolder() {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
-                                 ("drover-sim-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return folder.u8string();
+// --ini: a folder of this run's own, where the plug-in is copied to play with the settings file,
+// removed with all it holds however the run ends. Made before the driver, so that the plug-in is
+// unloaded first (Windows keeps a loaded library's file).
+struct IniPlayFolder {
+  std::string path;
+  explicit IniPlayFolder(bool wanted) {
+    if (!wanted) return;
+    std::error_code ec;
+    path = (std::filesystem::temp_directory_path(ec) /
+            ("drover-sim-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+               .u8string();
+  }
+  ~IniPlayFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(std::filesystem::u8path(path), ec);
+  }
+  IniPlayFolder(const IniPlayFolder&) = delete;
+  IniPlayFolder& operator=(const IniPlayFolder&) = delete;
+};
+
+// MM:SS of game time.
+std::string MinutesSeconds(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(ms / 60000), static_cast<long long>(ms / 1000 % 60));
+  return text;
+}
+
+// Standard output that could not be written fails the run too; `status` stands otherwise.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "drover-sim: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 // What the plug-in logged about its settings: the settings in force, and every problem it met in
@@ -396,8 +422,11 @@ void ShowSettings(const sim::Driver& d, bool fileGiven) {
     std::size_t stamp = line.find("] ");
     if (line.empty() || line[0] != '[' || stamp == std::string::npos) continue;
     line = line.substr(stamp + 2);
+    // "Drover.ini:3: ..." for a line, "Drover.ini: 12 more problems ..." after the first forty.
+    std::size_t number = line.find_first_not_of(' ', 11);
     bool problem = line.rfind("Drover.ini cannot", 0) == 0 ||
-                   (line.rfind("Drover.ini:", 0) == 0 && line.size() > 11 && line[11] >= '0' && line[11] <= '9');
+                   (line.rfind("Drover.ini:", 0) == 0 && number != std::string::npos && line[number] >= '0' &&
+                    line[number] <= '9');
     if (problem) problems.push_back(line);
     if (line.rfind("settings in force: ", 0) == 0 || line.rfind("pad combinations in force: ", 0) == 0)
       inForce.push_back(line);
@@ -417,15 +446,15 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   if (o.help) {
     PrintHelp();
-    return 0;
+    return Finish(0);
   }
   if (o.version) {
     std::printf("drover-sim %s\n", DROVER_VERSION);
-    return 0;
+    return Finish(0);
   }
   if (o.list) {
     for (const scenarios::Scenario& s : scenarios::Catalogue()) std::printf("%-16s %s\n", s.name, s.summary);
-    return 0;
+    return Finish(0);
   }
 
   scenarios::Scenario idle = {"idle", "the mode runs with nobody at the controls", 10 * 60000, 1, NothingToDo};
@@ -435,6 +464,13 @@ int main(int argc, char** argv) {
     scenario = o.scenario.empty() ? &scenarios::Catalogue().front() : scenarios::FindScenario(o.scenario);
     if (scenario == nullptr) return UsageError("no scenario named '" + o.scenario + "' (drover-sim --list shows them)");
   }
+  // A save load must fall within the run: its length, or the scenario's limit.
+  int64_t lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
+  if (o.idle && lengthMs == 0) lengthMs = idle.defaultLengthMs;
+  int64_t limitMs = lengthMs > 0 ? lengthMs : scenario->defaultLengthMs;
+  if (!o.saveLoadsMs.empty() && o.saveLoadsMs.back() >= limitMs)
+    return UsageError("--load-save-at " + MinutesSeconds(o.saveLoadsMs.back()) + " is after the run ends, at " +
+                      MinutesSeconds(limitMs) + " of game time at the latest (--minutes makes it longer)");
 
   std::FILE* trace = nullptr;
   if (!o.tracePath.empty()) {
@@ -467,7 +503,8 @@ int main(int argc, char** argv) {
   sim::DriverOptions options = scenarios::OptionsFor(*scenario, o.seedGiven ? o.seed : scenario->defaultSeed);
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
-  if (!o.iniPath.empty()) options.pluginFolder = IniPlayFolder();
+  IniPlayFolder iniFolder(!o.iniPath.empty());
+  options.pluginFolder = iniFolder.path;
   sim::Driver d(options);
   d.Readings() = o.readings;
   if (!o.iniPath.empty()) {
@@ -487,8 +524,7 @@ int main(int argc, char** argv) {
   }
 
   scenarios::Run run;
-  run.lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
-  if (o.idle && run.lengthMs == 0) run.lengthMs = idle.defaultLengthMs;
+  run.lengthMs = lengthMs;
   run.onEvent = PrintEvent;
   replay::Recorder recorder;
   if (replayFile != nullptr) {
@@ -507,6 +543,7 @@ int main(int argc, char** argv) {
   auto lastProgress = started;
   int64_t nextSampleMs = 0;
   bool progressShown = false, settingsShown = false;
+  int traceErrno = 0;  // of the first write to the trace that failed
   int64_t startMs = d.GameTime();
   Moments moments{o, startMs};
   if (!o.saveLoadsMs.empty()) d.SaveGame(true);  // the save the run began from
@@ -518,7 +555,7 @@ int main(int argc, char** argv) {
       settingsShown = true;
     }
     if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
-      std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str());
+      if (std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str()) < 0 && traceErrno == 0) traceErrno = errno;
       nextSampleMs = dr.GameTime() - dr.GameTime() % 1000 + 1000;
     }
     if (showProgress && (dr.Frame() & 255) == 0) {
@@ -526,7 +563,7 @@ int main(int argc, char** argv) {
       if (now - lastProgress > std::chrono::milliseconds(500)) {
         lastProgress = now;
         std::fprintf(stderr, "\r  ... %s of game time, herd %s, money %s   ", GameClock(dr.GameTime()).c_str(),
-                     scenarios::HudValue(dr, "Herd size: ").c_str(), scenarios::Money(dr.Cash()).c_str());
+                     scenarios::HudValue(dr, "Herd size").c_str(), scenarios::Money(dr.Cash()).c_str());
         progressShown = true;
       }
     }
@@ -536,12 +573,20 @@ int main(int argc, char** argv) {
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
   d.Unload();
-  if (!options.pluginFolder.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::u8path(options.pluginFolder), ec);
+  if (trace != nullptr) {
+    if (std::fflush(trace) != 0 && traceErrno == 0) traceErrno = errno;
+    if (std::ferror(trace) && traceErrno == 0) traceErrno = EIO;
+    if (std::fclose(trace) != 0 && traceErrno == 0) traceErrno = errno;
+    if (traceErrno != 0) {
+      std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(traceErrno));
+      if (replayFile != nullptr) std::fclose(replayFile);
+      return 1;
+    }
   }
-  if (trace != nullptr && std::fclose(trace) != 0) {
-    std::fprintf(stderr, "drover-sim: cannot finish the trace %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
+  if (moments.nextLoad < o.saveLoadsMs.size()) {
+    std::fprintf(stderr, "drover-sim: the run ended at %s of game time, before the save load asked for at %s\n",
+                 MinutesSeconds(d.GameTime() - startMs).c_str(), MinutesSeconds(o.saveLoadsMs[moments.nextLoad]).c_str());
+    if (replayFile != nullptr) std::fclose(replayFile);
     return 1;
   }
 
@@ -561,5 +606,5 @@ int main(int argc, char** argv) {
   double gameSeconds = static_cast<double>(d.GameTime() - startMs) / 1000.0;
   std::printf("speed: %.0f s of game time in %.2f s of wall time, %.0f times real time\n", gameSeconds, wallSeconds,
               wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
-  return run.Passed() ? 0 : 1;
+  return Finish(run.Passed() ? 0 : 1);
 }

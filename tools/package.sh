@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the release: dist/Drover-<version>.zip with Drover.asi, Drover.ini and README.txt, the
-# three files a player unpacks into the game folder. The version is the CMake project's. The test
-# build's stand-in ScriptHookRDR2.dll is never part of it. Needs MinGW-w64 and zip.
+# Makes the release: dist/Drover-<version>.zip with Drover.asi, Drover.ini, README.txt,
+# CHANGES.txt and LICENSE, the five files a player unpacks into the game folder. The version is the
+# CMake project's. Drover.asi is built with MinGW-w64's win32 thread model (cmake/mingw-w64.cmake).
+# The test build's stand-in ScriptHookRDR2.dll is never part of it. Needs MinGW-w64 and zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,16 +22,16 @@ cp "$build/bin/Drover.asi" "$stage/"
 x86_64-w64-mingw32-strip --strip-unneeded "$stage/Drover.asi"
 bash tools/check-asi-imports.sh x86_64-w64-mingw32-objdump "$stage/Drover.asi" >/dev/null
 
-# Text files for Windows: CRLF line ends.
+# Text files for Windows: CR LF line ends. README.txt names the version in its first line.
 crlf() { sed -e 's/\r$//' -e 's/$/\r/'; }
 crlf <package/Drover.ini >"$stage/Drover.ini"
-# README.txt: the title, then the README's player part, from "## For players" to the next "## ".
-{
-  echo "Drover $version"
-  echo
-  awk '/^## / { inside = ($0 == "## For players") } inside' README.md
-} | crlf >"$stage/README.txt"
+sed "s/@VERSION@/$version/g" package/README.txt | crlf >"$stage/README.txt"
+crlf <package/CHANGES.txt >"$stage/CHANGES.txt"
+crlf <LICENSE >"$stage/LICENSE"
+bash tools/check-player-text.sh --crlf "$stage/README.txt" "$stage/CHANGES.txt" "$stage/LICENSE"
+grep -qx "VERSION $version" package/CHANGES.txt ||
+  { echo "package: package/CHANGES.txt says nothing of version $version" >&2; exit 1; }
 
 zip_path=$PWD/dist/Drover-$version.zip
-(cd "$stage" && zip -q -X "$zip_path" Drover.asi Drover.ini README.txt)
+(cd "$stage" && zip -q -X "$zip_path" Drover.asi Drover.ini README.txt CHANGES.txt LICENSE)
 echo "dist/Drover-$version.zip"

@@ -14,6 +14,8 @@ current="setup"
 trap 'echo; echo "test-all: FAILED during: $current" >&2' ERR
 
 missing=()
+# Drover.asi is built with the win32 thread model, the Windows test tools with the posix one.
+command -v x86_64-w64-mingw32-g++-win32 >/dev/null || missing+=(g++-mingw-w64-x86-64-win32)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
 command -v wine >/dev/null || missing+=(wine wine64)
 [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
@@ -87,6 +89,10 @@ step "package: a cold start of the zip in a fresh Wine prefix" \
   bash tools/cold-start.sh "dist/Drover-$version.zip" build/windows/bin "$version"
 step "play: tools/play.sh builds and plays the default drive without the test libraries" \
   bash -c 'bash tools/play.sh >/dev/null'
+step "play: tools/play.sh run from another folder takes its paths from there" \
+  bash -c 'root=$PWD; dir=$(mktemp -d); trap "rm -rf \"$dir\"" EXIT; cp package/Drover.ini "$dir/good.ini";
+           cd "$dir" && bash "$root/tools/play.sh" --ini good.ini --replay mine.html --idle --minutes 0.1 >/dev/null &&
+           test -s mine.html && test ! -e "$root/mine.html"'
 
 trap - ERR
 echo "test-all: every test passed in $((SECONDS - started)) s"

@@ -30,6 +30,6 @@ void StandRanchUpAgain();
 // loaded while the script ran on (the hook need not start it again): the ranch is stood up from
 // the book as at a start.
 void KeepRanchBook(int32_t now);
-// The same before a wait inside a pass (SetPassWaitListener): a save the game makes while the
-// pass waits finds the book as the pass has left the ranch so far.
+// The same on each frame of a wait inside a pass (the loop's wait keeper): a save the game makes
+// while the pass waits finds the book as the pass has left the ranch so far.
 void KeepRanchBookBeforeAWait();

@@ -49,6 +49,8 @@ bool ReturnCowboy(const Cowboy& recorded);
 void AddCowboyBlip(Ped rider);
 
 void ApplyRandomSaddle(Ped horse);
+// The cowboys' behaviour: with a herd, called only right after the pass's look at it (herd/herd.h),
+// with no wait between.
 void UpdateCowboyHerding();
 void CheckCowboyAvailability();
 void PayCowboyWages();

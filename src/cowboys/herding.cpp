@@ -57,13 +57,12 @@ static void FollowPlayer() {
   }
 }
 
-// The living cow farthest out by e + 0.5 x (distance to the player), among those more than
-// 15 m from the centre; 0 when none is.
+// The cow farthest out by e + 0.5 x (distance to the player), among those more than 15 m from
+// the centre; 0 when none is. Every cow of the herd lives: the pass has just looked.
 static Ped FindStray(const Vec3& p, const Vec3& c, Vec3* at) {
   Ped stray = 0;
   float best = 0.0f;
   for (Ped cow : HerdList) {
-    if (!IsAlive(cow)) continue;
     Vec3 w = EntityPosition(cow, 0, 0);
     float e = std::sqrt(DistanceSquared(c, w));
     float score = e + PlayerWeight * std::sqrt(DistanceSquared(p, w));

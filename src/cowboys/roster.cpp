@@ -67,7 +67,7 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy, const Cow
   cowboy = Cowboy{};
   cowboy.Horse = SpawnPed(horseModel, &s, 0);
   HorseAwaitingRider = cowboy.Horse;
-  ApplyRandomSaddle(cowboy.Horse);
+  if (cowboy.Horse != 0) ApplyRandomSaddle(cowboy.Horse);  // no horse: the hire fails below, unsaddled
 
   Hash riderModel = HashOfName(RiderModel);
   LoadModel(riderModel, 0);

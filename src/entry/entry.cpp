@@ -17,6 +17,7 @@ static int ScriptStarts = 0;
 // DllMain, which runs under the loader's lock.
 static void ScriptEntry() {
   RuntimeSrand(static_cast<unsigned>(GetTickCount64() & 0xFFFFFFFFu));
+  StartReadingKeys();  // a key let go before this start never acts
   if (ScriptStarts++ == 0)
     StartLog();    // Drover.log afresh: the version and where the plug-in lies
   else

@@ -55,7 +55,6 @@ void UpdateHerd(Ped driver) {
 
   for (size_t i = 0; i < HerdList.size(); ++i) {
     Ped cow = HerdList[i];
-    if (!EntityExists(cow)) continue;
     Vec3 q = EntityPosition(cow, 1, 1);
     if (WanderOff(cow, q)) continue;
     if (DistanceSquared(q, p) > DriverReachSq) {

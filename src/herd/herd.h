@@ -18,6 +18,7 @@ struct CowBlip {
 // rest at a sale. Kept longer, a blip's number could come to name another blip, the game's own.
 extern std::vector<CowBlip> CowBlipList;
 
+constexpr int32_t CowPriceCents = 2000;      // a cow bought at a buy camp
 constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
 
 // Creates one cow at the point and, once it stands, charges the price and records it in the herd.
@@ -29,12 +30,19 @@ PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents);
 // create it.
 bool ReturnCow(Hash model, const Vec3& at, bool strays);
 
-// Mean position of the herd's living cows, (0, 0, 0) when there is none.
+// The pass's look at the herd (HandBackDeadCows) asks the game once whether each cow exists and
+// once whether it is dead, and leaves only living cows in HerdList. The game changes nothing
+// while the script runs, so until the script next yields every cow listed lives: what runs right
+// after the look (the herd and cowboy behaviour of TendHerd) asks no more.
+
+// Mean position of the herd's cows, (0, 0, 0) when there is none. Called only right after the
+// pass's look, with no wait between: every cow listed lives.
 Vec3 HerdCentroid();
 
 // Letting cows go; what each does to the cows and which lists it touches is tabled in
 // ranch/ranch.h ("Letting characters go").
-// Each pass while herding a herd: the dead handed back, the gone forgotten, the living kept.
+// Each pass while herding a herd, the pass's look: the dead handed back, the gone forgotten, the
+// living kept.
 void HandBackDeadCows();
 // Each pass otherwise: the gone forgotten; the dead and the living kept.
 void ForgetVanishedCows();
@@ -48,7 +56,8 @@ void HandBackHerd();
 // Stores the pace and halts every living cow where it stands, its task carrying the new pace.
 void DriveHerd(float speed);
 
-// One step of herd behaviour: the formation ahead of the herd, away from the driver.
+// One step of herd behaviour: the formation ahead of the herd, away from the driver. Called only
+// right after the pass's look, with no wait between.
 void UpdateHerd(Ped driver);
 
 // Sells every herd cow within 40 m of a sale camp; when one sold, removes all cow blips.

@@ -60,7 +60,6 @@ Vec3 HerdCentroid() {
   Vec3 sum = {0.0f, 0.0f, 0.0f};
   int count = 0;
   for (Ped cow : HerdList) {
-    if (!IsAlive(cow)) continue;
     Vec3 q = EntityPosition(cow, 1, 1);
     sum.x += q.x;
     sum.y += q.y;
@@ -70,10 +69,6 @@ Vec3 HerdCentroid() {
   if (count == 0) return {0.0f, 0.0f, 0.0f};
   float r = 1.0f / static_cast<float>(count);
   return {sum.x * r, sum.y * r, sum.z * r};
-}
-
-static void PruneGone(std::vector<Ped>& cows) {
-  cows.erase(std::remove_if(cows.begin(), cows.end(), [](Ped cow) { return !IsAlive(cow); }), cows.end());
 }
 
 // The blip of a cow leaving the herd goes with it.
@@ -88,15 +83,47 @@ static void RemoveCowBlip(Ped cow) {
   }
 }
 
-// A stray is a herd cow: it is handed back, if at all, as it leaves HerdList.
+// The herd cows the pass's look found dead or gone. One pass; keeps its room, so a pass that finds
+// none allocates nothing.
+static std::vector<Ped> LeftTheHerd;
+
+// Whether the look keeps the cow: asks the game once whether it exists and, if it does, once
+// whether it is dead. A dead cow is handed back, a gone one forgotten; either loses its blip.
+static bool StillInHerd(Ped cow) {
+  bool exists = EntityExists(cow);
+  if (exists && !EntityIsDead(cow)) return true;
+  RemoveCowBlip(cow);
+  LeftTheHerd.push_back(cow);
+  if (exists) ReleaseSeenCharacter(&cow);  // a vanished cow has nothing left to hand back
+  return false;
+}
+
+// A stray stays while it is a living herd cow. Strays follow their cows' order in HerdList (both
+// are appended together, and removals keep the order), so the search goes on from the last one
+// found and only falls back to the whole list. A stray left over from a sale, no longer a herd
+// cow, is asked after as before.
+static void PruneStrays() {
+  size_t from = 0;
+  auto gone = [&](Ped stray) {
+    auto at = std::find(HerdList.begin() + static_cast<std::ptrdiff_t>(from), HerdList.end(), stray);
+    if (at == HerdList.end()) at = std::find(HerdList.begin(), HerdList.end(), stray);
+    if (at != HerdList.end()) {
+      from = static_cast<size_t>(at - HerdList.begin());
+      return false;
+    }
+    if (std::find(LeftTheHerd.begin(), LeftTheHerd.end(), stray) != LeftTheHerd.end()) return true;
+    return !IsAlive(stray);
+  };
+  StrayList.erase(std::remove_if(StrayList.begin(), StrayList.end(), gone), StrayList.end());
+}
+
+// The pass's one look at each herd cow. A stray is a herd cow: it is handed back, if at all, as it
+// leaves HerdList.
 void HandBackDeadCows() {
-  for (Ped cow : HerdList) {
-    if (IsAlive(cow)) continue;
-    RemoveCowBlip(cow);
-    ReleaseCharacter(&cow);  // a vanished cow has nothing left to hand back
-  }
-  PruneGone(HerdList);
-  PruneGone(StrayList);
+  LeftTheHerd.clear();
+  HerdList.erase(std::remove_if(HerdList.begin(), HerdList.end(), [](Ped cow) { return !StillInHerd(cow); }),
+                 HerdList.end());
+  PruneStrays();
 }
 
 void ForgetVanishedCows() {

@@ -8,8 +8,6 @@
 #include "ranch/state.h"
 #include "ui/ui.h"
 
-constexpr int32_t CowSoldCode = 4000;  // GiveCash code for each cow sold
-
 int SellCows() {
   int sold = 0;
   for (size_t i = 0; i < HerdList.size();) {
@@ -23,7 +21,7 @@ int SellCows() {
       ++i;
       continue;
     }
-    PayPlayer(CowSalePriceCents, CowSoldCode);
+    PayPlayer(CowSalePriceCents);
     // Deleted, the cow's handle is dead to us, and the game gives its number out again in time:
     // it leaves the strays as well as the herd, so that no later pass asks after it.
     StrayList.erase(std::remove(StrayList.begin(), StrayList.end(), cow), StrayList.end());

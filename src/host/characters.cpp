@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/natives.h"
+#include "host/waits.h"
 
 // Whole load: where this room's notes go, set by the entry point.
 static HostNoteSink HostNotes = nullptr;
@@ -27,18 +28,8 @@ void WaitForModel(Hash model) {
         said = true;
       }
     }
-    WaitInsidePass(0);
+    WaitFrameInPass();
   }
-}
-
-// Whole load: set by the mode at each start of the script.
-static PassWaitListener PassWaitHeard = nullptr;
-
-void SetPassWaitListener(PassWaitListener listener) { PassWaitHeard = listener; }
-
-void WaitInsidePass(uint32_t ms) {
-  if (PassWaitHeard != nullptr) PassWaitHeard();
-  scriptWait(ms);
 }
 
 void LoadModel(Hash model, int32_t flag) {
@@ -54,7 +45,8 @@ void SetNewCharacterListener(NewCharacterListener listener) { NewCharacterHeard 
 static Ped CreateDressedCharacter(Hash model, float x, float y, float z, int32_t outfitPreset) {
   LoadModel(model, 1);
   Ped ped = CreateCharacter(model, x, y, z);
-  if (ped != 0 && NewCharacterHeard != nullptr) NewCharacterHeard(ped);
+  if (ped == 0) return 0;  // not created (the pool is full): character 0 is nobody's to dress
+  if (NewCharacterHeard != nullptr) NewCharacterHeard(ped);
   Native9587(ped);
   SetOutfitPreset(ped, outfitPreset);
   NativeCC8C(ped);
@@ -84,8 +76,10 @@ void DeleteCharacter(Entity* handle) {
 }
 
 void ReleaseCharacter(Entity* handle) {
-  if (EntityExists(*handle)) ReleaseEntity(handle);
+  if (EntityExists(*handle)) ReleaseSeenCharacter(handle);
 }
+
+void ReleaseSeenCharacter(Entity* handle) { ReleaseEntity(handle); }
 
 void ForgetHandleIfGone(Entity* handle) {
   if (*handle != 0 && !EntityExists(*handle)) *handle = 0;

@@ -6,8 +6,9 @@
 #include "host/types.h"
 
 // Requests the model, waits for it frame by frame (no time limit), creates the character at the
-// point with heading 0 and applies the given outfit preset. The handle is not tested and the model
-// is not released: callers test with EntityExists and release their models themselves.
+// point with heading 0 and applies the given outfit preset. The model is not released: callers
+// release their models themselves. 0 when the game created nobody (its pool full), and then nothing
+// more is asked of the game for it: no native may be called on character 0, callers' included.
 Ped SpawnPed(Hash model, const Vec3* position, int32_t outfitPreset = 0);
 Ped SpawnPed(Hash model, float x, float y, float z, int32_t outfitPreset = 1);
 
@@ -32,6 +33,9 @@ void DeleteCharacter(Entity* handle);
 // the mode drops from a list without deleting it goes through here: the game never cleans up one
 // the mode still owns, and they all share the game's small character pool.
 void ReleaseCharacter(Entity* handle);
+// The same for a character the caller has just seen exist, with no wait since: the game is not
+// asked again.
+void ReleaseSeenCharacter(Entity* handle);
 
 // Who hears of every character SpawnPed creates, with its number, before it is dressed: the game
 // gives out only numbers no character holds, so whatever a list still keeps under that number
@@ -43,13 +47,6 @@ typedef void (*NewCharacterListener)(Ped ped);
 typedef void (*HostNoteSink)(const std::string& text);
 void SetHostNoteSink(HostNoteSink sink);
 
-// Every wait inside a pass (a model loading, the pause after a prompt, the ground under a raid)
-// goes through here: the game runs frames meanwhile, in which it may save, so whoever the mode
-// registered hears of it first and keeps what the pass has changed so far. Whole load; with none
-// registered it is only scriptWait.
-typedef void (*PassWaitListener)();
-void SetPassWaitListener(PassWaitListener listener);
-void WaitInsidePass(uint32_t ms);
 void SetNewCharacterListener(NewCharacterListener listener);
 
 // Keeps a handle while its character exists and zeroes it once the character is gone from the

@@ -32,8 +32,8 @@ constexpr UINT64 DeleteEntity         = 0x4CD38C78BD19A497;  // (&entity): remov
 constexpr UINT64 ReleaseEntity        = 0x4971D2F8162B9674;  // (&entity): handed back to the game, handle zeroed
 constexpr UINT64 CashBalance          = 0x0C02DABFA3B98176;  // () -> int32: player's money, cents
 constexpr UINT64 TakeCash             = 0x466BC8769CF26A7A;  // (cents): money falls
-constexpr UINT64 GiveCash             = 0xBC3422DC91667621;  // (cents, code 4000 per cow sold / 3000 payout); whether
-                                                             //   a code that is no add-reason hash moves money: unknown
+constexpr UINT64 GiveCash             = 0xBC3422DC91667621;  // (cents, reason hash of "ADD_REASON_DEFAULT"): money rises, as
+                                                             //   the game's scripts pay; another reason may move nothing
 constexpr UINT64 MakeVarString        = 0xFA925AC00EB830B9;  // (10, "LITERAL_STRING", text) -> game string
 constexpr UINT64 SetTextScale         = 0xA1253A3C870B6843;  // (scale, scale): size of the next text
 constexpr UINT64 SetTextColour        = 0x16FA5CE47F184F1E;  // (r, g, b, 255): colour of the next text
@@ -47,7 +47,11 @@ constexpr UINT64 PromptSetEnabled     = 0x8A0FB4D03A630D21;  // (prompt, 0 or 1)
 constexpr UINT64 PromptSetVisible     = 0x71215ACCFDE075EE;  // (prompt, 0 or 1)
 constexpr UINT64 PromptCompleted      = 0xE0F65F0640EF0617;  // (prompt) -> bool: a hold completed; may stay true
                                                              //   until PromptRestartModes
-constexpr UINT64 PromptRestartModes   = 0xDC6C55DFA2C24EE5;  // (prompt): a completed hold is reset, to be held again
+constexpr UINT64 PromptRestartModes   = 0xDC6C55DFA2C24EE5;  // (prompt): asks for a completed hold to be reset; the
+                                                             //   game may keep it completed until the prompt is deleted
+constexpr UINT64 PromptIsValid        = 0x347469FBDD1589A9;  // (prompt) -> bool: the prompt still exists; asked before any
+                                                             //   call on a prompt kept from an earlier start of the script
+constexpr UINT64 PromptDelete         = 0x00EDE88D4D13CF59;  // (prompt): the game forgets the prompt; its number is dead
 constexpr UINT64 WalkToCoord          = 0x15D3A79D4E44B913;  // (ped, x, y, z, speed, -1, radius, 0, 0)
 constexpr UINT64 ClearTasks           = 0xE1EF3C1216AFF2CD;  // (ped, 1, 1): drops its tasks
 constexpr UINT64 SetCombatAttribute   = 0x9F7794730795E019;  // (ped, attribute 5/17/46, on)
@@ -79,6 +83,11 @@ constexpr UINT64 CalendarSeconds      = 0x78FD8BE812E436B2;  // () -> int32: sec
                                                              //   calendar; saved with the game, forward within a playthrough
 constexpr UINT64 LoadingScreenActive  = 0x71D4BF5890659B0C;  // () -> bool: a loading screen is up
 constexpr UINT64 PlayerControlOn      = 0x7964097FCE4C244B;  // (player index) -> bool: the player controls his character
+constexpr UINT64 IsPauseMenuActive    = 0x535384D6067BA42E;  // () -> bool: the pause menu or another frontend menu is up
+constexpr UINT64 UpdateOnscreenKeyboard = 0x37DF360F235A3893; // () -> int32: 0 while the player types into the game's
+                                                             //   on-screen keyboard, 1 finished, 2 cancelled, 3 none up;
+                                                             //   also updates the keyboard's result for the script that
+                                                             //   opened it, so asked only when it matters
 }  // namespace NativeHash
 
 using NativeInvoker::Invoke;
@@ -110,7 +119,7 @@ inline void DeleteEntity(Entity* e) { Invoke<void>(NativeHash::DeleteEntity, e);
 inline void ReleaseEntity(Entity* e) { Invoke<void>(NativeHash::ReleaseEntity, e); }
 inline int32_t CashBalance() { return Invoke<int32_t>(NativeHash::CashBalance); }
 inline void TakeCash(int32_t cents) { Invoke<void>(NativeHash::TakeCash, cents); }
-inline void GiveCash(int32_t cents, int32_t code) { Invoke<void>(NativeHash::GiveCash, cents, code); }
+inline void GiveCash(int32_t cents, Hash reason) { Invoke<void>(NativeHash::GiveCash, cents, reason); }
 inline GameString MakeVarString(const char* text) {
   return Invoke<GameString>(NativeHash::MakeVarString, 10, "LITERAL_STRING", text);
 }
@@ -128,6 +137,8 @@ inline void PromptSetEnabled(Prompt p, bool on) { Invoke<void>(NativeHash::Promp
 inline void PromptSetVisible(Prompt p, bool on) { Invoke<void>(NativeHash::PromptSetVisible, p, int32_t(on ? 1 : 0)); }
 inline bool PromptCompleted(Prompt p) { return Invoke<bool>(NativeHash::PromptCompleted, p); }
 inline void PromptRestartModes(Prompt p) { Invoke<void>(NativeHash::PromptRestartModes, p); }
+inline bool PromptIsValid(Prompt p) { return Invoke<bool>(NativeHash::PromptIsValid, p); }
+inline void PromptDelete(Prompt p) { Invoke<void>(NativeHash::PromptDelete, p); }
 inline void WalkToCoord(Ped ped, float x, float y, float z, float speed, float arrivalRadius) {
   Invoke<void>(NativeHash::WalkToCoord, ped, x, y, z, speed, -1, arrivalRadius, 0, 0);
 }
@@ -174,3 +185,6 @@ inline int32_t CalendarSeconds() { return Invoke<int32_t>(NativeHash::CalendarSe
 inline bool LoadingScreenActive() { return Invoke<bool>(NativeHash::LoadingScreenActive); }
 inline bool PlayerControlOn(int32_t player) { return Invoke<bool>(NativeHash::PlayerControlOn, player); }
 inline bool UsingKeyboardAndMouse() { return Invoke<bool>(NativeHash::UsingKeyboardAndMouse, 0); }
+inline bool IsPauseMenuActive() { return Invoke<bool>(NativeHash::IsPauseMenuActive); }
+constexpr int32_t OnscreenKeyboardTyping = 0;  // UpdateOnscreenKeyboard's answer while the player types
+inline int32_t UpdateOnscreenKeyboard() { return Invoke<int32_t>(NativeHash::UpdateOnscreenKeyboard); }

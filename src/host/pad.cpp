@@ -3,10 +3,9 @@
 
 #include "host/natives.h"
 
-// The short names players write, each mapped once to the game's control action. The D-pad, the
-// bumpers, the stick clicks, Select, Accept and Cancel are control actions the game has; on which
-// button the game puts Accept (A) and Cancel (B) is the usual layout, not known for certain, and
-// the X, Y, LT and RT action names are guesses (Drover.ini says so).
+// The short names players write, each mapped once to the game's control action; the game has all
+// fifteen. On which button it puts each (Accept on A, Cancel on B) is the usual layout, not known
+// for certain.
 const PadControl PadControls[PadControlCount] = {
     {"Up", "INPUT_FRONTEND_UP"},       {"Down", "INPUT_FRONTEND_DOWN"}, {"Left", "INPUT_FRONTEND_LEFT"},
     {"Right", "INPUT_FRONTEND_RIGHT"}, {"LB", "INPUT_FRONTEND_LB"},     {"RB", "INPUT_FRONTEND_RB"},

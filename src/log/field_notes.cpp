@@ -13,15 +13,14 @@ static bool CowboyBlipNoted = false;
 static bool RaidGroundNoted = false;
 static bool PromptRestartNoted = false;
 static Prompt PromptRestarted = 0;  // read again at its next reading
-static int32_t PaymentCodesNoted[4];  // the mode pays with two codes
-static int PaymentCodesNotedCount = 0;
+static bool PaymentNoted = false;
 
 static void Note(const std::string& text) { Log("field note: " + text); }
 
 void StartFieldNotes() {
   UpperBoundNoted = CowboyBlipNoted = RaidGroundNoted = PromptRestartNoted = false;
   PromptRestarted = 0;
-  PaymentCodesNotedCount = 0;
+  PaymentNoted = false;
 }
 
 int32_t DrawInRange(int32_t min, int32_t max) {
@@ -34,22 +33,21 @@ int32_t DrawInRange(int32_t min, int32_t max) {
   return value;
 }
 
-void PayPlayer(int32_t cents, int32_t code) {
-  bool noted = PaymentCodesNotedCount == static_cast<int>(sizeof PaymentCodesNoted / sizeof PaymentCodesNoted[0]);
-  for (int i = 0; i < PaymentCodesNotedCount; ++i) noted = noted || PaymentCodesNoted[i] == code;
-  if (noted) {
-    GiveCash(cents, code);
+void PayPlayer(int32_t cents) {
+  Hash reason = HashOfName("ADD_REASON_DEFAULT");
+  if (PaymentNoted) {
+    GiveCash(cents, reason);
     return;
   }
   int32_t before = CashBalance();
-  GiveCash(cents, code);
+  GiveCash(cents, reason);
   int32_t moved = CashBalance() - before;
-  PaymentCodesNoted[PaymentCodesNotedCount++] = code;
+  PaymentNoted = true;
   if (moved == cents)
-    Note("a payment of " + Dollars(cents) + " with code " + std::to_string(code) + " moved the balance by its amount");
+    Note("a payment of " + Dollars(cents) + " with reason ADD_REASON_DEFAULT moved the balance by its amount");
   else
-    Note("a payment of " + Dollars(cents) + " with code " + std::to_string(code) + " moved the balance by " +
-         Dollars(moved) + ", not by its amount");
+    Note("a payment of " + Dollars(cents) + " with reason ADD_REASON_DEFAULT moved the balance by " + Dollars(moved) +
+         ", not by its amount");
 }
 
 void NoteCowboyBlip(Blip blip) {
@@ -69,6 +67,18 @@ void NotePromptReading(Prompt prompt, bool completed, const char* (*labelOf)(Pro
   PromptRestartNoted = true;
   Note(std::string("\"") + labelOf(prompt) + (completed ? "\" still answered completed at its next reading after its restart"
                                               : "\" answered not completed at its next reading after its restart"));
+}
+
+// Whole load: a later start notes nothing more.
+static bool EarlierPromptsNoted = false;
+
+void NoteEarlierPrompts(int earlier, int stillValid) {
+  if (EarlierPromptsNoted) return;
+  EarlierPromptsNoted = true;
+  std::string of = std::to_string(stillValid) + " of the earlier start's " + std::to_string(earlier) + " prompts";
+  Note(stillValid == 0 ? "the script started again: none of the earlier start's " + std::to_string(earlier) +
+                             " prompts was still valid (the game had cleared them)"
+                       : "the script started again: " + of + " were still valid, and were deleted");
 }
 
 void NoteRaidGround(int points, int queries, int fellBack) {

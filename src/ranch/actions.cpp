@@ -5,11 +5,11 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "ranch/ranch.h"
+#include "ui/ui.h"
 
-constexpr int32_t CowPriceCents = 2000;
-constexpr int32_t SalePayoutCode = 3000;   // GiveCash code of the market payment
 constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
 constexpr float CowSpawnOffset = 2.0f;     // a bought cow appears this far along +x and +y of the camp
 constexpr int32_t GoodReputation = 20;     // above: buyers pay 10% more
@@ -37,12 +37,21 @@ static void ShowPrompt(Prompt prompt, bool on) {
 // Whether the player completed the prompt's hold. The game may keep a completed hold completed
 // until its modes are restarted, hidden or disabled meanwhile as well, so a completion is reset as
 // soon as it is read, whether or not the pass acts on it: one hold, one action, and no hold left
-// over to act when the prompt applies again.
-static bool HoldCompleted(Prompt prompt) {
-  bool completed = PromptCompleted(prompt);
-  NotePromptReading(prompt, completed, RanchPromptLabel);
-  if (completed) PromptRestartModes(prompt);
-  return completed;
+// over to act when the prompt applies again. The game may even keep it through the restart, until
+// the prompt is deleted: the prompt is read again at once, and if it still answers completed it is
+// made afresh, before anything in the pass can wait, so that the next hold lands on the new one.
+static bool HoldCompleted(Prompt& slot) {
+  bool completed = PromptCompleted(slot);
+  NotePromptReading(slot, completed, RanchPromptLabel);
+  if (!completed) return false;
+  PromptRestartModes(slot);
+  bool kept = PromptCompleted(slot);
+  NotePromptReading(slot, kept, RanchPromptLabel);
+  if (kept) {
+    for (const RanchPrompt& each : RanchPrompts)
+      if (each.slot == &slot) RemakePrompt(slot, each.controlAction, each.label);
+  }
+  return true;
 }
 
 // Every prompt is read at the start of every pass, before anything in it can wait: the game may
@@ -108,7 +117,7 @@ static const char* const NoMoneyForCow = "Not enough money to buy a Cow!";
 // The balance is tested before the cow is brought out and again, by BuyCow, once it stands:
 // the player may have spent money while its model loaded.
 static void BuyOneCow() {
-  WaitInsidePass(PromptPauseMs);
+  PauseInPass(PromptPauseMs);
   if (CashBalance() < CowPriceCents) {
     ShowStatusMessage(NoMoneyForCow);
     return;
@@ -136,7 +145,7 @@ static void SellHerd() {
   else if (Reputation < BadReputation)
     amount = static_cast<int32_t>(static_cast<float>(amount) * 0.9f);
   amount += HerdingSkill;
-  PayPlayer(amount, SalePayoutCode);
+  PayPlayer(amount);
   AdjustReputation(+1);
   if (n > SkillRaiseHeadCount) HerdingSkill = std::min(HerdingSkill + 1, MaxHerdingSkill);
   HandBackUnsoldCows();  // unsold cows stay in the world, no longer the player's herd
@@ -156,7 +165,7 @@ void UpdatePlayerActions(const Vec3& p) {
   if (holds.buy && atBuyCamp) BuyOneCow();
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
   if (holds.hire) {
-    WaitInsidePass(PromptPauseMs);
+    PauseInPass(PromptPauseMs);
     HireCowboy();
   }
 

@@ -1,4 +1,5 @@
-// The debug overlay and the hotkeys: U every pass; O, P, K, R, C while the overlay is visible. Each
+// The debug overlay and the hotkeys: the overlay's key every pass; the herding, spawn, capture, raids
+// and cowboys keys while the overlay is visible. Each
 // action also answers its pad combination while the player is on the pad.
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "host/keys.h"
 #include "host/natives.h"
 #include "host/pad.h"
+#include "host/waits.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "settings/settings.h"
@@ -31,9 +33,9 @@ struct NotificationContent {
   GameString title;  // game strings: a plain string here is read as a text-label key
   GameString body;
   uint64_t unused24;
-  Hash styleA;  // HashOfName of a null name
+  Hash styleA;  // 0, the hash of no name
   uint32_t unused36;
-  Hash styleB;  // HashOfName of a null name
+  Hash styleB;  // 0, the hash of no name
   uint8_t unused44[20];
 };
 static_assert(sizeof(NotificationDuration) == 104, "duration record is 104 bytes");
@@ -46,9 +48,19 @@ static_assert(offsetof(NotificationContent, title) == 8 && offsetof(Notification
 // start of each pass, and only while some action has a pad combination. One pass.
 static bool PadInUse = false;
 
-// The action's key was just released, or, on the pad, its combination just done. The pad is read
+// Whether the player is playing: no pause or other frontend menu is up, and he is not typing into
+// the game's on-screen keyboard, whose letters reach the keyboard handler too. Asked only once a
+// bound key or combination was let go: asking the keyboard also updates its result for the game's
+// script that opened it.
+static bool PlayerPlaying() { return !IsPauseMenuActive() && UpdateOnscreenKeyboard() != OnscreenKeyboardTyping; }
+
+// The action's key was just released, or, on the pad, its combination just done, while the player
+// was playing; a release made in a menu or while typing is spent without acting. The pad is read
 // only while in use: the game may map its frontend controls to keys as well.
-static bool Triggered(DWORD key, PadCombo pad) { return KeyJustReleased(key) || (PadInUse && PadComboDone(pad)); }
+static bool Triggered(DWORD key, PadCombo pad) {
+  bool released = KeyJustReleased(key) || (PadInUse && PadComboDone(pad));
+  return released && PlayerPlaying();
+}
 
 void HandleHudKey() {
   PadInUse = AnyPadBinding() && !UsingKeyboardAndMouse();
@@ -62,8 +74,8 @@ void HandleHudKey() {
   std::memset(&content, 0, sizeof content);
   content.title = MakeVarString("Debug HUD");  // the texts are literals: valid past the call
   content.body = MakeVarString(HudVisible ? "Enabled" : "Disabled");
-  content.styleA = HashOfName(nullptr);
-  content.styleB = HashOfName(nullptr);
+  content.styleA = 0;  // the hash of no name: the game's hash reads its argument as text, never null
+  content.styleB = 0;
   ShowNotification(&duration, &content);
 }
 
@@ -201,16 +213,19 @@ static const char* Text(const Cowboy& cowboy, KeptCowboyText& kept) {
   return kept.text;
 }
 
-static void HudLine(const char* text, float y) { DrawHudText(text, 0.05f, y, 0.4f, 255, 255, 255); }
+// The overlay is held on screen through the frames a pass waits: its kept texts stay as they are
+// until the next pass draws it.
+static void HudLine(const char* text, float y) { DrawHeldText(HeldGroup::Overlay, text, 0.05f, y, 0.4f, 255, 255, 255); }
 
 void DrawDebugHud() {
+  BeginHeldGroup(HeldGroup::Overlay);
   for (size_t i = 0; i < HeadLineCount; ++i) HudLine(Text(HeadLines[i], HeadTexts[i]), HeadLines[i].place);
 
   float y = 0.15f;
   for (size_t i = 0; i < CowboyList.size() && i < MaxCowboys; ++i) {
     const Cowboy& cowboy = CowboyList[i];
     if (!EntityExists(cowboy.Rider)) continue;  // no line, and the next takes its place
-    DrawHudText(Text(cowboy, CowboyTexts[i]), 0.05f, y, 0.35f, 150, 255, 150);
+    DrawHeldText(HeldGroup::Overlay, Text(cowboy, CowboyTexts[i]), 0.05f, y, 0.35f, 150, 255, 150);
     y += 0.025f;
   }
 
@@ -222,14 +237,17 @@ void DrawDebugHud() {
 
 // O: ten test cows on a ring of 1 to 2.5 m about where the player stood at the start of the pass.
 static void SpawnDebugCows(const Vec3& p) {
-  WaitInsidePass(DebugSpawnPauseMs);
+  PauseInPass(DebugSpawnPauseMs);
   for (int i = 0; i < DebugSpawnCount; ++i) {
     float angle = static_cast<float>(RuntimeRand()) * TwoPi / 32767.0f;
     float radius = 1.0f + static_cast<float>(RuntimeRand()) * 1.5f / 32767.0f;
     Vec3 point = {p.x + CosF(angle) * radius, p.y + SinF(angle) * radius, p.z};
     Ped cow = SpawnPed(CowModel, &point, 0);
-    if (cow == 0) Log("a test cow could not be created");  // the game's answer when it cannot create
-    DebugSpawnList.push_back(cow);
+    DebugSpawnList.push_back(cow);  // the overlay counts the cows asked for
+    if (cow == 0) {  // the game's answer when it cannot create: nothing to herd or to set
+      Log("a test cow could not be created");
+      continue;
+    }
     HerdList.push_back(cow);
     SetPedFlag(cow, true);
   }
@@ -269,12 +287,22 @@ struct Hotkey {
   void (*action)(const Vec3& p);
 };
 
+static const Hotkey Hotkeys[] = {
+    {&SpawnTestCowsKey, &SpawnTestCowsPad, SpawnDebugCows}, {&CaptureCoordinatesKey, &CaptureCoordinatesPad, Capture},
+    {&ToggleHerdingKey, &ToggleHerdingPad, ToggleHerding},  {&ToggleRaidsKey, &ToggleRaidsPad, ToggleRustlers},
+    {&ToggleCowboysKey, &ToggleCowboysPad, ToggleCowboys},
+};
+
 void HandleHotkeys(const Vec3& p) {
-  static const Hotkey hotkeys[] = {
-      {&SpawnTestCowsKey, &SpawnTestCowsPad, SpawnDebugCows}, {&CaptureCoordinatesKey, &CaptureCoordinatesPad, Capture},
-      {&ToggleHerdingKey, &ToggleHerdingPad, ToggleHerding},  {&ToggleRaidsKey, &ToggleRaidsPad, ToggleRustlers},
-      {&ToggleCowboysKey, &ToggleCowboysPad, ToggleCowboys},
-  };
-  for (const Hotkey& hotkey : hotkeys)
+  uint32_t drawnInFrame = ScriptFrame();  // the overlay was drawn just before, in this frame
+  for (const Hotkey& hotkey : Hotkeys)
     if (Triggered(*hotkey.key, *hotkey.pad)) hotkey.action(p);
+  // A hotkey that waited (O) leaves the pass to end in a later frame, whose screen the overlay was
+  // only kept on as it was: it is drawn afresh there, as the pass leaves the mode.
+  if (ScriptFrame() != drawnInFrame) DrawDebugHud();
+}
+
+// The pad needs nothing here: a combination is done in one frame only.
+void PassOverHotkeys() {
+  for (const Hotkey& hotkey : Hotkeys) PassOverKey(*hotkey.key);
 }

@@ -4,16 +4,12 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
 #include "ui/ui.h"
-
-constexpr int32_t UpkeepPeriodMs = 5000;        // cowboy availability and wages
-constexpr int32_t HerdUpdatePeriodMs = 1000;    // herd and cowboy behaviour
-constexpr int32_t RaidRollPeriodMs = 900000;    // one raid roll per 15 minutes
-constexpr int32_t RaidChancePercent = 30;
 
 struct CampBlip {
   const char* label;
@@ -31,16 +27,19 @@ static void SetUpCampsAndPrompts() {
   for (const RanchPrompt& prompt : RanchPrompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
 }
 
-// An earlier start's camp blips come off the map and its prompts are hidden and disabled; the game
-// keeps the prompts, which the mode never deletes.
+// An earlier start's camp blips come off the map and its prompts are deleted, those the game still
+// holds: a save load may have cleared them already, and the game's scripts ask before every call
+// on a prompt they kept. So the game holds seven of the mode's prompts however often saves load.
 static void PutAwayCampsAndPrompts() {
   for (Blip& blip : CampBlips)
     if (blip != 0) RemoveBlipIfExists(&blip);
+  int earlier = 0, stillValid = 0;
   for (const RanchPrompt& prompt : RanchPrompts) {
     if (*prompt.slot == 0) continue;
-    PromptSetEnabled(*prompt.slot, false);
-    PromptSetVisible(*prompt.slot, false);
+    ++earlier;
+    stillValid += DeletePromptIfValid(prompt.slot);
   }
+  if (earlier > 0) NoteEarlierPrompts(earlier, stillValid);
 }
 
 // Every character the mode creates: its number leaves every list that still kept it for one gone.
@@ -48,6 +47,14 @@ static void ForgetReissuedNumber(Ped ped) {
   ForgetReissuedCowNumber(ped);
   ForgetReissuedCowboyNumber(ped);
   ForgetReissuedRustlerNumber(ped);
+}
+
+// Each frame of a wait inside a pass. The game runs whole frames meanwhile, in which it may save,
+// so the book first holds the ranch as the pass has left it so far (written only when it changed,
+// which in a wait is at its first frame); then the overlay and the status line, as they were.
+static void KeepWaitedFrame() {
+  KeepRanchBookBeforeAWait();
+  KeepHeldTexts();
 }
 
 void StartRanchAfresh() {
@@ -58,7 +65,7 @@ void StartRanchAfresh() {
   ResetRanchState();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
-  SetPassWaitListener(KeepRanchBookBeforeAWait);
+  SetWaitFrameKeeper(KeepWaitedFrame);
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
@@ -72,7 +79,7 @@ static void Upkeep(int32_t now) {
 
 // Step 6: only while herding with a herd; the caller tests both before the pruning.
 static void TendHerd(Ped player) {
-  HandBackDeadCows();
+  HandBackDeadCows();  // the pass's one look at each cow: nothing below waits before it is used
 
   int32_t now = GameTimer();
   if (PeriodPassed(now, LastHerdUpdateTime, HerdUpdatePeriodMs)) {
@@ -110,9 +117,11 @@ void RanchLoop() {
     if (HudVisible) {                          // 7. overlay and debug hotkeys
       DrawDebugHud();
       HandleHotkeys(p);
+    } else {                                   //    hidden: their releases are dropped
+      PassOverHotkeys();
     }
     DrawStatusMessage();                       // 8. the status line
     KeepRanchBook(now);                        // 9. the ranch book, when the ranch changed
-    scriptWait(0);                             // 10. the game runs its frame
+    EndPass();                                 // 10. the game runs its frame
   }
 }

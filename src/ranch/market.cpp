@@ -31,5 +31,7 @@ void DrawStatusMessage() {
   int32_t age = ElapsedMs(GameTimer(), StatusMessageTime);
   if (age < 0 || age >= StatusMessageShowMs) return;  // a message weeks old does not come back when the clock wraps
   if (StatusLine != StatusMessage) StatusLine = StatusMessage;
-  DrawHudText(StatusLine.c_str(), 0.4f, 0.85f, 0.5f, 213, 225, 224);
+  // Held through the frames a pass waits, for what is left of the message's display time.
+  BeginHeldGroup(HeldGroup::StatusLine, StatusMessageTime, StatusMessageShowMs);
+  DrawHeldText(HeldGroup::StatusLine, StatusLine.c_str(), 0.4f, 0.85f, 0.5f, 213, 225, 224);
 }

@@ -11,10 +11,11 @@ void RanchLoop();
 
 // Each start of the script begins here, before the settings are read: whatever an earlier start
 // left (the hook starts the script again when the game loads a save, the plug-in still loaded) is
-// handed back to the game, its blips removed and its prompts put away, and every global of the
+// handed back to the game, its blips removed and its prompts deleted, and every global of the
 // mode goes back to its value at load. On the first start there is nothing to hand back. From here
 // on every character SpawnPed creates has its number forgotten by the lists below that still
-// keep it for one gone (SetNewCharacterListener).
+// keep it for one gone (SetNewCharacterListener), and every frame a pass waits through shows the
+// overlay and the status line as they were last drawn (SetWaitFrameKeeper).
 void StartRanchAfresh();
 
 // Letting characters go: every way a character leaves the mode's lists, what becomes of it, and
@@ -62,4 +63,7 @@ void UpdatePlayerActions(const Vec3& p);
 // Hotkeys and the debug overlay.
 void HandleHudKey();
 void DrawDebugHud();
+// The O, P, K, R and C keys; when one of them waited (O), the overlay is drawn again before the pass ends.
 void HandleHotkeys(const Vec3& p);
+// Step 7 with the overlay hidden: a hotkey released now never acts later, once it is shown again.
+void PassOverHotkeys();

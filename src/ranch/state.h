@@ -26,6 +26,12 @@ extern int32_t LastUpkeepTime;       // cowboy availability and wages, rustlers 
 extern int32_t LastHerdUpdateTime;   // herd and cowboy behaviour
 extern int32_t LastRustlerRollTime;  // raid roll
 
+// How often the slower work runs: each when more than its period has passed since its last time.
+constexpr int32_t UpkeepPeriodMs = 5000;      // cowboy availability and wages, rustlers done with
+constexpr int32_t HerdUpdatePeriodMs = 1000;  // herd and cowboy behaviour
+constexpr int32_t RaidRollPeriodMs = 900000;  // one raid roll per 15 minutes, while herding a herd
+constexpr int32_t RaidChancePercent = 30;     // of a roll bringing a raid
+
 // The seven prompts, created before the first pass of each start of the script and kept for it.
 extern Prompt BuyPrompt, SellPrompt, RunPrompt, WalkPrompt, StopPrompt, HirePrompt, DismissPrompt;
 

@@ -7,6 +7,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "ranch/state.h"
@@ -14,7 +15,6 @@
 
 std::vector<Rustler> RustlerList;
 
-constexpr int RustlersPerRaid = 5;
 constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
 constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
 constexpr int32_t RustlerAmmo = 50;
@@ -38,7 +38,7 @@ static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) 
   RequestCollisionAtCoord(x, y, playerZ);
   while (search.patienceLeftMs > 0) {
     int32_t before = GameTimer();
-    WaitInsidePass(0);
+    WaitFrameInPass();
     search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
     ++search.queries;
     if (GroundHeightAt(x, y, &z)) return z;

@@ -18,6 +18,8 @@ extern std::vector<Rustler> RustlerList;
 // Raids ride in from 200 m at most, so every new rustler starts within it.
 constexpr float RustlerReleaseDistance = 250.0f;  // metres
 
+constexpr int RustlersPerRaid = 5;
+
 // Five mounted, armed rustlers ride in from a ring 180 to 200 m about the player; does nothing
 // while raids are switched off or the herd is empty.
 void RustlerRaid(Ped player);

@@ -13,16 +13,22 @@
 
 const char SettingsFileName[] = "Drover.ini";
 
-// Default hotkeys, Windows virtual-key codes.
+// Default hotkeys, Windows virtual-key codes. Raids are on PageUp, which the game leaves free: on R,
+// the game's reload key, every reload with the overlay shown would switch them.
 constexpr DWORD DefaultOverlayKey = 0x55, DefaultHerdingKey = 0x4B, DefaultSpawnKey = 0x4F, DefaultCaptureKey = 0x50,
-                DefaultRaidsKey = 0x52, DefaultCowboysKey = 0x43;
+                DefaultRaidsKey = 0x21, DefaultCowboysKey = 0x43;
 
-// Default pad combinations: a held bumper and a control none of the mode's own prompts use (they
-// take the D-pad's Up, Right and Down and the face buttons). RB for the four toggles of a drive,
-// LB for the two test tools.
-constexpr PadCombo DefaultOverlayPad = MakePadCombo(PadRB, PadLeft), DefaultHerdingPad = MakePadCombo(PadRB, PadRS),
-                   DefaultSpawnPad = MakePadCombo(PadLB, PadLeft), DefaultCapturePad = MakePadCombo(PadLB, PadSelect),
-                   DefaultRaidsPad = MakePadCombo(PadRB, PadLS), DefaultCowboysPad = MakePadCombo(PadRB, PadSelect);
+// Default pad combinations, chosen for what the buttons also do in the game, since a frontend
+// control sits on the game's own button: no bumper (LB held opens the weapon wheel and slows the
+// game; RB slows the horse), no trigger or face button, none of the D-pad's Up, Right and Down,
+// which the mode's own prompts use, and never both sticks at once (Eagle Eye). What is left is the
+// D-pad's Left (free in normal play), the stick clicks (right: a glance behind; left: calm the
+// horse, or crouch on foot) and Select (the camera). Their five pairs go to the overlay, the three
+// switches of a drive and the test cows, the D-pad's Left in the cheapest; the coordinate capture,
+// a test tool, has the overlay's two controls the other way round.
+constexpr PadCombo DefaultOverlayPad = MakePadCombo(PadLeft, PadRS), DefaultHerdingPad = MakePadCombo(PadLeft, PadLS),
+                   DefaultSpawnPad = MakePadCombo(PadSelect, PadLS), DefaultCapturePad = MakePadCombo(PadRS, PadLeft),
+                   DefaultRaidsPad = MakePadCombo(PadSelect, PadLeft), DefaultCowboysPad = MakePadCombo(PadSelect, PadRS);
 
 DWORD ToggleOverlayKey = DefaultOverlayKey;
 DWORD ToggleHerdingKey = DefaultHerdingKey;
@@ -331,7 +337,7 @@ struct SettingLines {
 };
 
 // What an ignored line left as it was: a setting (its index), or one of these.
-const int NothingChanged = -1, EverySettingAtDefault = -2, NothingUnderTheSection = -3;
+const int NothingChanged = -1, NothingUnderTheSection = -2;
 
 struct Problem {
   int line;
@@ -447,10 +453,6 @@ static void RefuseSharedBindings(SettingLines lines[], ProblemList& problems) {
   }
 }
 
-static bool IsUtf16(const std::string& text) {
-  return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
-}
-
 // Lines given after the one in force are repeats; keys in force from the file that the game uses
 // too are noted.
 static void NoteRepeatsAndGameKeys(const SettingLines lines[], ProblemList& problems, std::vector<std::string>& notes) {
@@ -469,31 +471,80 @@ static void NoteRepeatsAndGameKeys(const SettingLines lines[], ProblemList& prob
   }
 }
 
+// The file's text as UTF-8: a UTF-8 byte-order mark is dropped, and UTF-16 with its mark
+// (Notepad's "Unicode", either byte order) is converted. Anything else is read as it is: an "ANSI"
+// file is UTF-8 wherever it holds only ASCII, and a line's other bytes are judged where they stand.
+// A UTF-16 unit that is no character (a lone surrogate, an odd last byte) becomes a byte that no
+// UTF-8 text holds, so that it costs only its line, and that only outside a comment.
+static std::string AsUtf8(const std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+  bool little = bytes.compare(0, 2, "\xFF\xFE") == 0, big = bytes.compare(0, 2, "\xFE\xFF") == 0;
+  if (!little && !big) return bytes;
+  auto unitAt = [&](std::size_t i) {
+    unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return little ? a | b << 8 : a << 8 | b;
+  };
+  const char NotText = '\xFF';
+  std::string text;
+  std::size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    unsigned c = unitAt(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unitAt(i + 2) >= 0xDC00 && unitAt(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      text += NotText;
+      continue;
+    }
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | c >> 6);
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | c >> 12);
+      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | c >> 18);
+      text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  if (i < bytes.size()) text += NotText;
+  return text;
+}
+
+// The line that starts at *at, without its end, and *at moved past that end: CR LF, LF or a lone
+// CR (as Notepad and old Mac editors write them) each end a line.
+static std::string NextLine(const std::string& text, std::size_t* at) {
+  std::size_t end = text.find_first_of("\r\n", *at);
+  if (end == std::string::npos) end = text.size();
+  std::string line = text.substr(*at, end - *at);
+  *at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  return line;
+}
+
 SettingsRead ReadSettingsText(const std::string& text) {
   SettingLines lines[SettingCount];
   ProblemList problems;
-  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 byte-order mark
-  if (IsUtf16(text)) {
-    problems.Add(1, "the file is UTF-16 text (save it as UTF-8)", EverySettingAtDefault);
-    at = text.size();
-  }
+  const std::string utf8 = AsUtf8(text);
 
   int lineNumber = 0;
   Section section = Section::NoneYet;
   std::string sectionName;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::string line = NextLine(utf8, &at);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
 
-    if (!IsText(line)) {
+    // A comment may hold anything, in any code page: only what comes before it must be text.
+    std::string t = WithoutComment(line);
+    if (!IsText(t)) {
       problems.Add(lineNumber, "bytes that are not text", NothingChanged);
       continue;
     }
-    std::string t = Trim(WithoutComment(line));  // comments may be any length
+    t = Trim(t);  // comments may be any length
     if (t.size() > SettingsMaxLineBytes) {
       problems.Add(lineNumber, "line longer than " + std::to_string(SettingsMaxLineBytes) + " characters", NothingChanged);
       continue;
@@ -527,7 +578,6 @@ SettingsRead ReadSettingsText(const std::string& text) {
   for (const Problem& p : problems.kept) {
     std::string kept = p.kept >= 0 ? std::string(SettingsTable[p.kept].name) + " kept " +
                                          ValueText(SettingsTable[p.kept], read.values[static_cast<std::size_t>(p.kept)])
-                       : p.kept == EverySettingAtDefault  ? "every setting kept its default"
                        : p.kept == NothingUnderTheSection ? "nothing under it applies"
                                                           : "nothing changed";
     read.problems.push_back(std::string(SettingsFileName) + ":" + std::to_string(p.line) + ": " + p.wrong + ", " + kept);

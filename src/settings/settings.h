@@ -15,17 +15,17 @@ extern DWORD ToggleOverlayKey;       // U
 extern DWORD ToggleHerdingKey;       // K
 extern DWORD SpawnTestCowsKey;       // O
 extern DWORD CaptureCoordinatesKey;  // P
-extern DWORD ToggleRaidsKey;         // R
+extern DWORD ToggleRaidsKey;         // PageUp
 extern DWORD ToggleCowboysKey;       // C
 
 // The pad's combinations in force for the same six actions, NoPadCombo for none. Whole load, as
 // the keys.
-extern PadCombo ToggleOverlayPad;       // RB + Left
-extern PadCombo ToggleHerdingPad;       // RB + RS
-extern PadCombo SpawnTestCowsPad;       // LB + Left
-extern PadCombo CaptureCoordinatesPad;  // LB + Select
-extern PadCombo ToggleRaidsPad;         // RB + LS
-extern PadCombo ToggleCowboysPad;       // RB + Select
+extern PadCombo ToggleOverlayPad;       // Left + RS
+extern PadCombo ToggleHerdingPad;       // Left + LS
+extern PadCombo SpawnTestCowsPad;       // Select + LS
+extern PadCombo CaptureCoordinatesPad;  // RS + Left
+extern PadCombo ToggleRaidsPad;         // Select + Left
+extern PadCombo ToggleCowboysPad;       // Select + RS
 
 // [Ranch] KeepRanch: the ranch book is kept and the ranch stood up again at each start of the
 // script (book/book.h). Whole load: false until the script starts, then as Drover.ini says.
@@ -47,11 +47,13 @@ bool AnyPadBinding();
 // "Semicolon", or "0x92" for a key with no name here.
 std::string KeyName(DWORD key);
 
-// The reading of a settings file's text, apart from applying it: every setting's value (in the
-// order of the settings table: keys, start switches, pad combinations), one problem per ignored
-// line, in line order, each written "Drover.ini:<line>: <what is wrong>, <what was kept>" (the
-// first SettingsMaxProblems of them, then one line saying how many more there were), and a note
-// for each key bound in the file that the game uses too.
+// The reading of a settings file's bytes, apart from applying it. The bytes may be UTF-8, UTF-16
+// with its byte-order mark, or an "ANSI" code page whose bytes that are not UTF-8 count only
+// outside comments; CR LF, LF or CR ends a line. The result: every setting's value (in the order
+// of the settings table: keys, start switches, pad combinations), one problem per ignored line,
+// in line order, each written "Drover.ini:<line>: <what is wrong>, <what was kept>" (the first
+// SettingsMaxProblems of them, then one line saying how many more there were), and a note for
+// each key bound in the file that the game uses too.
 struct SettingsRead {
   std::vector<uint32_t> values;
   std::vector<std::string> problems;
@@ -62,5 +64,5 @@ SettingsRead ReadSettingsText(const std::string& text);
 std::vector<uint32_t> DefaultSettingValues();
 // "ToggleOverlay=U, ..., CowboysEnabled=true": the keys and start switches as the log shows them.
 std::string DescribeSettings(const std::vector<uint32_t>& values);
-// "ToggleOverlay=RB + Left, ..., ToggleCowboys=none": the pad's combinations.
+// "ToggleOverlay=Left + RS, ..., ToggleCowboys=none": the pad's combinations.
 std::string DescribePadSettings(const std::vector<uint32_t>& values);

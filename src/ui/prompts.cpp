@@ -1,4 +1,4 @@
-// Prompts and blips made once before the first pass, and blip removal.
+// Prompts and blips made before the first pass, prompts deleted and made again, and blip removal.
 #include "host/natives.h"
 #include "ui/ui.h"
 
@@ -11,6 +11,18 @@ void CreatePrompt(Prompt& slot, const char* controlAction, const char* label) {
   PromptEnd(slot);
   PromptSetEnabled(slot, false);
   PromptSetVisible(slot, false);
+}
+
+bool DeletePromptIfValid(Prompt* slot) {
+  bool valid = *slot != 0 && PromptIsValid(*slot);
+  if (valid) PromptDelete(*slot);
+  *slot = 0;
+  return valid;
+}
+
+void RemakePrompt(Prompt& slot, const char* controlAction, const char* label) {
+  PromptDelete(slot);
+  CreatePrompt(slot, controlAction, label);
 }
 
 Blip AddBlipAt(Hash style, Hash sprite, const char* label, const Vec3* position) {

@@ -36,13 +36,16 @@ class SeededDice : public Dice {
 
 // One step of something the player means to do over several frames.
 struct Step {
-  enum Kind { MoveTo, Complete, Key, Wait, GetBehindHerd, Drive } kind = Wait;
+  enum Kind { MoveTo, Complete, Key, Wait, GetBehindHerd, Drive, PauseMenu, Keyboard, Type } kind = Wait;
   explicit Step(Kind k) : kind(k) {}
   float x = 0, y = 0;           // MoveTo, Drive: where to
   float speed = 0;              // MoveTo: metres a second
   std::string prompt;           // Complete: the label
   uint32_t key = 0;             // Key
   int frames = 0;               // Wait; Complete: how long to wait for the prompt to show
+  bool open = false;            // PauseMenu, Keyboard: opened, or closed
+  bool finished = false;        // Keyboard closed: finished, or cancelled
+  std::string text;             // Type: letters typed at once
 };
 
 // One chaotic play of the plug-in: the driver, the dice, the player's errand and the tallies.
@@ -161,14 +164,22 @@ class Checks {
   void Owned(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
   void EarlierStart(std::vector<std::string>& out);
+  void Rest(std::vector<std::string>& out);
+  bool InFlight(uint64_t madeAtFrame) const;
 
   Play& play_;
   std::size_t violationsSeen_ = 0, ledgerSeen_ = 0;
   int64_t lastWageMs_ = INT64_MIN / 2;
   int64_t lastModelWaitMs_ = INT64_MIN / 2;  // game time of the latest frame with a model loading
+  uint64_t lastModelWaitFrame_ = 0;          // and that frame
+  std::map<uint32_t, uint64_t> madeAtFrame_;  // characters made lately, by handle: the frame they were made in
   bool raidShown_ = false;
+  std::string lastStatusLine_;  // as the last frame showed it
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
   std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
+  int64_t restingSinceMs_ = -1;                  // game time the player went into a menu or began typing; -1: playing
+  std::map<std::string, std::string> restShown_;  // the switches' overlay lines as last seen while he was away
+  std::size_t restNotifications_ = 0;
 };
 
 }  // namespace chaos

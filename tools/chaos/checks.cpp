@@ -1,9 +1,11 @@
 // What every frame of a chaotic play must leave true: no contract violation, every change of the
-// balance explained by the mode's prices and never below zero, at most three cowboys, waits only of
-// the lengths the mode uses.
+// balance explained by the mode's prices or the player's own hand and never below zero, at most
+// three cowboys, waits of a frame at a time, and no hotkey acting while the player is in a menu
+// or typing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "chaos.h"
 #include "scenario.h"
@@ -13,7 +15,8 @@ namespace chaos {
 namespace {
 
 constexpr int32_t CowPrice = 2000, HirePrice = 2500, PerHeadPrice = 2500;
-constexpr int32_t PerHeadCode = 4000, MarketCode = 3000;
+const int32_t PaymentReason = static_cast<int32_t>(sim::JenkinsHash("ADD_REASON_DEFAULT"));  // as the game's scripts pay
+constexpr int ModePrompts = 7;
 constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
 constexpr int64_t WagePeriodMs = 300000;
 constexpr float SaleReach = 40.0f;
@@ -24,6 +27,15 @@ constexpr float RustlerFightReach = 250.0f;
 constexpr int64_t UpkeepGraceMs = 5100;
 // Frames a script started again has to hand back what the earlier start held, a second at 30.
 constexpr uint64_t RestartLookFrames = 30;
+// Game time a pass begun before the player went into a menu or began typing has to finish what a
+// key read then set going (the O key's half-second pause and its spawns), models loading aside.
+constexpr int64_t RestGraceMs = 2000;
+// The overlay's lines that only a hotkey changes; U shows itself by its notification.
+const char* const SwitchLines[] = {"ToggleHud", "Spawn cows", "Toggle Rustlers", "Toggle Cowboys"};
+// A pass that made a character may still wait before it ends and draws the overlay that counts
+// him: a purchase's 500 ms pause (a hire after a bought cow), fifteen frames at 30, and the frame
+// that ends the pass; model waits come on top, counted from the end of the latest.
+constexpr uint64_t InFlightFrames = 17;
 
 struct Point {
   float x, y, z;
@@ -45,11 +57,9 @@ bool MarketPaymentFits(int32_t amount, int n) {
   return amount >= std::floor(base * 0.8 * 0.9) - 1 && amount <= std::ceil(base * 1.2 * 1.1) + 2;
 }
 
-// A payment moves the balance by what it asked for, unless the game ignores its code (the sale's
-// codes are no add-reason hashes): then it moves nothing.
-bool PaidAsTheGameAnswers(const sim::LedgerEntry& e, const sim::GameReadings& r) {
-  return e.delta == e.asked || (e.delta == 0 && !r.oddPaymentCodeMoves);
-}
+// A payment gives the reason the game's own scripts give, and so moves the balance by what it
+// asked for under every reading.
+bool PaidAsTheGamePays(const sim::LedgerEntry& e) { return e.code == PaymentReason && e.delta == e.asked; }
 
 std::string Cents(int32_t c) { return scenarios::Money(c); }
 
@@ -65,8 +75,14 @@ std::vector<std::string> Checks::After() {
   Balance(out);
   Roster(out);
   sim::World& w = play_.d.world();
-  for (const auto& [hash, model] : w.models)
-    if (model.loading) lastModelWaitMs_ = play_.d.GameTime();
+  for (const auto& [hash, model] : w.models) {
+    if (!model.loading) continue;
+    lastModelWaitMs_ = play_.d.GameTime();
+    lastModelWaitFrame_ = play_.d.Frame();
+  }
+  for (uint32_t h : w.createdLog) madeAtFrame_[h] = play_.d.Frame();
+  for (auto it = madeAtFrame_.begin(); it != madeAtFrame_.end();)
+    it = InFlight(it->second) ? std::next(it) : madeAtFrame_.erase(it);
   // A rustler rides in from at most 200 m: he is in the fight from the frame he is made, so one
   // made and gone between two looks still has his upkeep's time to let his horse go.
   for (uint32_t h : w.createdLog) {
@@ -76,26 +92,40 @@ std::vector<std::string> Checks::After() {
   Owned(out);
   Waits(out);
   EarlierStart(out);
+  Rest(out);
   CheckRanchBook(play_, out);
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
 }
 
+// The C switch's message; only the switch turning the cowboys off shows it.
+const char* const CowboysSwitchedOff = "Cowboy system DISABLED.";
+
 // Each change of the balance in this frame must be one the mode explains: a cow or a cowboy
-// made in this very frame that still stands (the mode charges once the character stands), a wage
+// made in this very frame that still stands (the mode charges once the character stands), or
+// one made and deleted in this frame by the player's own switch (C, read later in the pass that
+// hired him: the status line turns to the switch's message in this very frame), a wage
 // bill at most once a wage period, a sale's per-head payment for a cow it deleted at a sale camp
 // this frame, and the market payment on top of per-head payments. The player's own are his. A
-// payment is judged by what it asked for: the game may not move it (payment-code=ignored).
+// payment gives the game's own add-reason, and moves the balance by its amount under every reading.
 void Checks::Balance(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
   const sim::World& w = d.world();
   const int64_t now = d.GameTime();
-  int cowsMade = 0, ridersMade = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  int cowsMade = 0, ridersMade = 0, ridersSwitchedOff = 0, cowsSoldHere = 0, perHeadPaid = 0;
+  std::string status = d.StatusLine();
+  bool switchedOffNow = status == CowboysSwitchedOff && lastStatusLine_ != CowboysSwitchedOff;
+  lastStatusLine_ = status;
   for (uint32_t h : w.createdLog) {
     const sim::Character* c = w.Find(h);
-    if (c == nullptr || !c->exists) continue;
+    if (c == nullptr) continue;
     sim::Role r = w.RoleOf(*c);
+    if (!c->exists) {
+      bool deletedHere = std::find(w.deletedLog.begin(), w.deletedLog.end(), h) != w.deletedLog.end();
+      ridersSwitchedOff += r == sim::Role::Cowboy && deletedHere && switchedOffNow;
+      continue;
+    }
     cowsMade += r == sim::Role::Cow;
     ridersMade += r == sim::Role::Cowboy;
   }
@@ -116,15 +146,18 @@ void Checks::Balance(std::vector<std::string>& out) {
         --cowsMade, ++cowsBought, explained = true;
       } else if (cents == HirePrice && ridersMade > 0) {
         --ridersMade, ++hires, explained = true;
+      } else if (cents == HirePrice && ridersSwitchedOff > 0) {
+        --ridersSwitchedOff, ++hires, explained = true;
       } else if (cents >= MinWage && cents <= MaxWageBill && cents % WageStep == 0 && wageDue) {
         lastWageMs_ = now, explained = true;
       }
       if (e.balance < 0)
         out.push_back("the mode took the balance below zero: a charge of " + Cents(cents) + " left " + Cents(e.balance));
-    } else if (e.kind == "give" && PaidAsTheGameAnswers(e, w.readings)) {
-      if (e.code == PerHeadCode && e.asked == PerHeadPrice && perHeadPaid < cowsSoldHere) {
+    } else if (e.kind == "give" && PaidAsTheGamePays(e)) {
+      // Each cow sold is paid before the market's payment, in the same frame.
+      if (e.asked == PerHeadPrice && perHeadPaid < cowsSoldHere) {
         ++perHeadPaid, explained = true;
-      } else if (e.code == MarketCode && perHeadPaid > 0 && MarketPaymentFits(e.asked, perHeadPaid)) {
+      } else if (perHeadPaid > 0 && MarketPaymentFits(e.asked, perHeadPaid)) {
         ++sales, explained = true;
       }
     }
@@ -141,7 +174,7 @@ void Checks::Roster(std::vector<std::string>& out) {
     for (const sim::Character* c : play_.Mine(sim::Role::Cowboy)) living += c->alive;
     if (living > MaxCowboys) out.push_back(std::to_string(living) + " living cowboys of this load: at most three");
   }
-  int shown = scenarios::HudNumber(play_.d, "Cowboys hired: ");
+  int shown = scenarios::HudNumber(play_.d, "Cowboys hired");
   if (shown > static_cast<int>(MaxCowboys)) out.push_back("the overlay counts " + std::to_string(shown) + " cowboys hired");
 
   bool raidShown = play_.d.StatusLine().find("Rustlers Spotted!") != std::string::npos;
@@ -149,12 +182,19 @@ void Checks::Roster(std::vector<std::string>& out) {
   raidShown_ = raidShown;
 }
 
+// Whether a character made in that frame may be one a pass still waits with, not yet counted by
+// the overlay: the overlay stays on screen as it was while a pass waits.
+bool Checks::InFlight(uint64_t madeAtFrame) const {
+  return play_.d.Frame() - std::max(madeAtFrame, lastModelWaitFrame_) <= InFlightFrames;
+}
+
 // Whatever this load of the plug-in still owns (created, neither deleted nor handed back) must be
 // its herd, its cowboys' riders and horses, or rustlers still in the fight, as the overlay counts
-// them at the end of a pass. Looked at once a second, in frames whose pass drew the overlay.
+// them at the end of a pass, or made so lately that the pass making them may still be waiting.
+// Looked at once a second, in frames that show the overlay.
 void Checks::Owned(std::vector<std::string>& out) {
   sim::Driver& d = play_.d;
-  if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size: ").empty()) return;
+  if (d.Frame() % 30 != 0 || scenarios::HudValue(d, "Herd size").empty()) return;
   int cows = 0, hands = 0, rustlers = 0, others = 0, inTheFight = 0;
   std::string rustlersOwned;
   const int64_t now = d.GameTime();
@@ -162,6 +202,9 @@ void Checks::Owned(std::vector<std::string>& out) {
   for (const sim::Character* c : d.OwnedCharacters()) {
     if (!play_.OfThisLoad(*c)) continue;
     sim::Role role = d.world().RoleOf(*c);
+    auto made = madeAtFrame_.find(c->handle);
+    bool inFlight = made != madeAtFrame_.end() && InFlight(made->second);
+    if (inFlight && (role == sim::Role::Cow || role == sim::Role::Cowboy || role == sim::Role::CowboyHorse)) continue;
     switch (role) {
       case sim::Role::Cow: ++cows; break;
       case sim::Role::Cowboy: case sim::Role::CowboyHorse: ++hands; break;
@@ -202,7 +245,7 @@ void Checks::Owned(std::vector<std::string>& out) {
   for (const auto& [h, since] : outSince) inTheFight += inGrace(since);
   rustlerOutSince_.swap(outSince);
   rustlersFighting_.swap(fighting);
-  int herd = scenarios::HudNumber(d, "Herd size: "), hired = scenarios::HudNumber(d, "Cowboys hired: ");
+  int herd = scenarios::HudNumber(d, "Herd size"), hired = scenarios::HudNumber(d, "Cowboys hired");
   if (cows > herd)
     out.push_back("the mode owns " + std::to_string(cows) + " cows, beyond its herd of " + std::to_string(herd));
   if (hands > 2 * hired)
@@ -213,13 +256,14 @@ void Checks::Owned(std::vector<std::string>& out) {
   if (others > 0) out.push_back("the mode owns " + std::to_string(others) + " characters that are none of its own");
 }
 
-// The script yields at the end of every pass with a wait of 0; inside a pass it waits 0 a frame
-// for models and 500 ms after a prompt or before the O spawn. Anything else holds the game up.
+// The script yields with a wait of 0 at the end of every pass and at every frame it waits through
+// inside one (a model, the 500 ms after a prompt or before the O spawn, the raid's ground), drawing
+// its screen for each. A longer wait leaves frames without the overlay and the status line.
 void Checks::Waits(std::vector<std::string>& out) {
   const sim::Host& h = play_.d.host();
   if (!h.ScriptRanLastFrame()) return;
   uint32_t ms = h.LastWaitMs();
-  if (ms != 0 && ms != 500) out.push_back("the script waited " + std::to_string(ms) + " ms");
+  if (ms != 0) out.push_back("the script waited " + std::to_string(ms) + " ms");
 }
 
 // Once a script started again by a save load has had its first passes, the mode owns nothing the
@@ -234,6 +278,43 @@ void Checks::EarlierStart(std::vector<std::string>& out) {
             std::to_string(c->handle);
   }
   if (!kept.empty()) out.push_back("after a save load the mode still owns what its earlier start made: " + kept);
+  // The earlier start's prompts were deleted, by the game's load or by the mode: the game holds the
+  // seven of this start, however often saves load.
+  const sim::Host& h = play_.d.host();
+  int prompts = play_.d.world().LivePrompts(h.ScriptSerial());
+  if (prompts > ModePrompts)
+    out.push_back("after a save load the game holds " + std::to_string(prompts) + " of the mode's prompts, not " +
+                  std::to_string(ModePrompts));
+}
+
+// While the player is in the pause menu or typing into the game's keyboard, no hotkey acts: once
+// he has been away for the grace, with no model waited for in it, the switches' overlay lines stay
+// as they were whenever they are drawn, and no notification is posted.
+void Checks::Rest(std::vector<std::string>& out) {
+  sim::Driver& d = play_.d;
+  const int64_t now = d.GameTime();
+  if (d.PlayerPlaying()) {
+    restingSinceMs_ = -1;
+    return;
+  }
+  if (restingSinceMs_ < 0 || restingSinceMs_ < play_.loadedAtMs) {  // away from now, or the mode started afresh
+    restingSinceMs_ = now;
+    restShown_.clear();
+  }
+  bool settled = now - restingSinceMs_ > RestGraceMs && now - lastModelWaitMs_ > RestGraceMs;
+  for (const char* prefix : SwitchLines) {
+    std::string line;
+    for (const sim::ScreenText& t : d.Texts())
+      if (t.text.compare(0, std::strlen(prefix), prefix) == 0) line = t.text;
+    if (line.empty()) continue;  // not drawn in this frame
+    std::string& seen = restShown_[prefix];
+    if (settled && !seen.empty() && seen != line)
+      out.push_back("a hotkey acted while the player was in a menu or typing: \"" + seen + "\" became \"" + line + "\"");
+    seen = line;
+  }
+  std::size_t posted = d.Notifications().size();
+  if (settled && posted > restNotifications_) out.push_back("a notification was posted while the player was in a menu or typing");
+  restNotifications_ = posted;
 }
 
 void Checks::Compact() {
@@ -243,6 +324,7 @@ void Checks::Compact() {
   w.createdLog.clear();
   w.deletedLog.clear();
   w.notifications.clear();
+  restNotifications_ = 0;
   w.releasedEntities.clear();
   play_.d.host().hookEvents.clear();
   ledgerSeen_ = 0;

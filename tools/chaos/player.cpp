@@ -58,6 +58,22 @@ Step Key(uint32_t vk) {
   return s;
 }
 
+Step PauseMenu(bool open) {
+  Step s(Step::PauseMenu);
+  s.open = open;
+  return s;
+}
+Step Keyboard(bool open, bool finished = false) {
+  Step s(Step::Keyboard);
+  s.open = open, s.finished = finished;
+  return s;
+}
+Step Type(const std::string& text) {
+  Step s(Step::Type);
+  s.text = text;
+  return s;
+}
+
 void Begin(Play& p, const char* what, std::deque<Step> steps) {
   p.errand = std::move(steps);
   p.errandStartedMs = p.d.GameTime();
@@ -109,7 +125,7 @@ void CompleteAPromptShown(Play& p) {
 void PressU(Play& p) { Tap(p, sim::KeyU, "U"); }
 void PressK(Play& p) { Tap(p, sim::KeyK, "K"); }
 void PressP(Play& p) { Tap(p, sim::KeyP, "P"); }
-void PressR(Play& p) { Tap(p, sim::KeyR, "R"); }
+void PressPageUp(Play& p) { Tap(p, sim::KeyPageUp, "PageUp"); }
 void PressC(Play& p) { Tap(p, sim::KeyC, "C"); }
 void PressO(Play& p) {
   if (p.debugSpawns >= MaxDebugSpawns) return;
@@ -184,6 +200,35 @@ void DriveTheHerd(Play& p) {
 
 void Sell(Play& p) { Begin(p, "sells", {Complete("Sell Cows", 60)}); }
 
+// Names with the mode's hotkey letters in them (U, K, O, P, R, C), and some without.
+const char* const HorseNames[] = {"Coco", "Buck", "Rocky", "Pokey", "Duke", "Ruckus", "Kip", "Copper", "Ella", "Mabel"};
+
+// The game asks for a name (a horse's, at the stable): he reads the box, types it letter by
+// letter, and finishes or cancels.
+void NameAHorse(Play& p) {
+  const char* name = HorseNames[p.dice.Below(sizeof HorseNames / sizeof HorseNames[0])];
+  std::deque<Step> steps = {Keyboard(true), Wait(p.dice.Between(15, 120))};
+  for (const char* c = name; *c != '\0'; ++c) {
+    steps.push_back(Type(std::string(1, *c)));
+    steps.push_back(Wait(p.dice.Between(1, 10)));
+  }
+  steps.push_back(Wait(p.dice.Between(10, 90)));
+  steps.push_back(Keyboard(false, p.dice.OneIn(4) != 0));
+  Begin(p, "names a horse", steps);
+}
+
+// The pause menu a while, with a few keys pressed in it (hotkey letters among them).
+void PauseAWhile(Play& p) {
+  static const uint32_t keys[] = {sim::KeyU, sim::KeyK, sim::KeyO, sim::KeyP, sim::KeyPageUp, sim::KeyC, 0x0D, 0x1B, 0x26, 0x28};
+  std::deque<Step> steps = {PauseMenu(true), Wait(p.dice.Between(10, 90))};
+  for (int i = p.dice.Between(0, 5); i > 0; --i) {
+    steps.push_back(Key(keys[p.dice.Below(sizeof keys / sizeof keys[0])]));
+    steps.push_back(Wait(p.dice.Between(1, 30)));
+  }
+  steps.push_back(PauseMenu(false));
+  Begin(p, "opens the pause menu", steps);
+}
+
 void DismissAHand(Play& p) {
   AimAtACowboy(p);
   Begin(p, "dismisses a hand", {Complete("Dismiss Cowboy", 30), Wait(5)});
@@ -248,10 +293,23 @@ bool Advance(Play& p, Step& s) {
       return --s.frames <= 0;
     case Step::Key:
       d.TapKey(s.key);
-      p.Did(std::string("presses ") + static_cast<char>(s.key));
+      p.Did("presses", s.key >= 'A' && s.key <= 'Z' ? std::string(1, static_cast<char>(s.key)) : "key " + std::to_string(s.key));
       return true;
     case Step::Wait:
       return --s.frames <= 0;
+    case Step::PauseMenu:
+      d.SetPauseMenuOpen(s.open);
+      p.Did(s.open ? "opens the pause menu" : "closes the pause menu");
+      return true;
+    case Step::Keyboard:
+      if (s.open) d.OpenOnscreenKeyboard();
+      else d.CloseOnscreenKeyboard(s.finished);
+      p.Did(s.open ? "the game opens its keyboard" : s.finished ? "finishes typing" : "cancels typing");
+      return true;
+    case Step::Type:
+      d.TypeText(s.text);
+      p.Did("types", s.text);
+      return true;
     case Step::GetBehindHerd: {
       // The cows about one cow of his herd, and the sale camp nearer to them.
       std::vector<const sim::Character*> cows = p.Mine(sim::Role::Cow);
@@ -302,7 +360,7 @@ const std::vector<Row>& PlayerActions() {
       {"press K", 2, PressK},
       {"press O (four times a load at most)", 1, PressO},
       {"press P", 2, PressP},
-      {"press R", 2, PressR},
+      {"press PageUp", 2, PressPageUp},
       {"press C", 1, PressC},
       {"aim at a cowboy", 2, AimAtACowboy},
       {"aim at a cow", 2, AimAtACow},
@@ -317,6 +375,8 @@ const std::vector<Row>& PlayerActions() {
       {"drive the herd to a sale camp and sell", 5, DriveTheHerd, true},
       {"sell where he stands", 2, Sell, true},
       {"dismiss a hand", 2, DismissAHand, true},
+      {"name a horse on the game's keyboard", 2, NameAHorse, true},
+      {"open the pause menu a while", 2, PauseAWhile, true},
   };
   return rows;
 }
@@ -326,6 +386,11 @@ void PlayerTurn(Play& p, uint32_t oneIn) {
   const sim::Character* me = p.d.FindCharacter(p.d.Player());
   if (me != nullptr && !me->alive) return;  // the dead do nothing
   if (!p.errand.empty() && p.d.GameTime() - p.errandStartedMs > ErrandLimitMs) p.errand.clear();
+  if (p.errand.empty() && !p.d.PlayerPlaying()) {  // an errand dropped in a menu or while typing
+    p.d.SetPauseMenuOpen(false);
+    if (p.d.world().onscreenKeyboard == sim::World::OnscreenKeyboardTyping) p.d.CloseOnscreenKeyboard(false);
+    p.Did("leaves the menu and the keyboard");
+  }
   if (!p.errand.empty() && Advance(p, p.errand.front()) && !p.errand.empty()) p.errand.pop_front();
   bool busy = !p.errand.empty();  // a player on an errand is distracted less often
   if (p.dice.OneIn(busy ? oneIn * 4 : oneIn)) ActOne(p, PlayerActions(), busy);

@@ -120,13 +120,18 @@ void Recorder::NoteChanges(const sim::Driver& d) {
   int32_t owned = static_cast<int32_t>(d.OwnedCharacters().size());
   if (owned_.empty() || owned_.back().value != owned) owned_.push_back({now, owned});
 
-  std::string screen = "[[";
-  for (const sim::ScreenText& t : d.Texts()) {
-    if (screen.size() > 2) screen += ',';
-    screen += "[" + Str(t.text) + "," + Fixed(t.x, 4) + "," + Fixed(t.y, 4) + "," + Fixed(t.scale, 3) + ",\"" +
-              Colour(t) + "\"]";
+  // The texts are written out again only when the screen's texts have changed.
+  if (!textsSeen_ || d.TextsVersion() != textsVersion_) {
+    textsSeen_ = true;
+    textsVersion_ = d.TextsVersion();
+    textsJson_.clear();
+    for (const sim::ScreenText& t : d.Texts()) {
+      if (!textsJson_.empty()) textsJson_ += ',';
+      textsJson_ += "[" + Str(t.text) + "," + Fixed(t.x, 4) + "," + Fixed(t.y, 4) + "," + Fixed(t.scale, 3) + ",\"" +
+                    Colour(t) + "\"]";
+    }
   }
-  screen += "],[";
+  std::string screen = "[[" + textsJson_ + "],[";
   bool first = true;
   for (const std::string& label : d.ShownPrompts()) {
     screen += first ? "" : ",";
@@ -136,19 +141,9 @@ void Recorder::NoteChanges(const sim::Driver& d) {
   screen += "]]";
   if (screens_.empty() || screens_.back().value != screen) screens_.push_back({now, screen});
 
-  // A blip on a character follows it; only a blip at a fixed point needs its place.
-  std::string blips = "[";
-  for (const sim::Blip* b : d.Blips()) {
-    if (blips.size() > 1) blips += ',';
-    const std::string& label = !b->label.empty() ? b->label : b->name;
-    if (b->entity != 0) {
-      blips += "[" + std::to_string(b->entity) + "," + Str(label) + "]";
-    } else {
-      blips += "[0," + Str(label) + "," + Fixed(b->pos.x, 1) + "," + Fixed(b->pos.y, 1) + "]";
-    }
-  }
-  blips += "]";
-  if (blips_.empty() || blips_.back().value != blips) blips_.push_back({now, blips});
+  // A blip on a character follows it; only a blip at a fixed point needs its place. The world
+  // keeps every blip ever made, so they are read again only once a native has changed them.
+  if (!blipsSeen_ || d.world().blipsVersion != blipsVersion_) NoteBlips(d, now);
 
   std::string status = d.StatusLine();
   if (!status.empty() && status != status_) {
@@ -162,6 +157,23 @@ void Recorder::NoteChanges(const sim::Driver& d) {
     notificationJson_.push_back("[" + std::to_string(n.gameTimeMs) + "," + std::to_string(n.durationMs) + "," +
                                 Str(n.title) + "," + Str(n.body) + "]");
   }
+}
+
+void Recorder::NoteBlips(const sim::Driver& d, int64_t now) {
+  blipsSeen_ = true;
+  blipsVersion_ = d.world().blipsVersion;
+  std::string blips = "[";
+  for (const sim::Blip* b : d.Blips()) {
+    if (blips.size() > 1) blips += ',';
+    const std::string& label = !b->label.empty() ? b->label : b->name;
+    if (b->entity != 0) {
+      blips += "[" + std::to_string(b->entity) + "," + Str(label) + "]";
+    } else {
+      blips += "[0," + Str(label) + "," + Fixed(b->pos.x, 1) + "," + Fixed(b->pos.y, 1) + "]";
+    }
+  }
+  blips += "]";
+  if (blips_.empty() || blips_.back().value != blips) blips_.push_back({now, blips});
 }
 
 void Recorder::Event(const scenarios::Run::Event& e) { timeline_.push_back(e); }

@@ -42,6 +42,7 @@ class Recorder {
   void Sample(const sim::Driver& d);
   void NameCowboys(const sim::Driver& d);
   void NoteChanges(const sim::Driver& d);
+  void NoteBlips(const sim::Driver& d, int64_t now);
 
   std::map<uint32_t, Track> tracks_;
   std::vector<int64_t> sampleMs_;
@@ -52,6 +53,11 @@ class Recorder {
   std::vector<Change<std::string>> screens_, blips_;  // JSON of the frame's texts and prompts; of its blips
   std::vector<Change<std::string>> marks_;           // raids and desertions seen on the status line
   std::string status_;
+  bool textsSeen_ = false;
+  uint64_t textsVersion_ = 0;  // of the screen's texts when last written out
+  std::string textsJson_;      // as last written out
+  bool blipsSeen_ = false;
+  uint64_t blipsVersion_ = 0;  // of the world's blips when last read
   std::size_t notifications_ = 0;
   std::vector<std::string> notificationJson_;
   std::vector<scenarios::Run::Event> timeline_;

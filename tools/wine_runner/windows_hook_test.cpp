@@ -166,10 +166,11 @@ TEST(DroverAsiCapture, ClipboardHeldElsewhereSendsTheLineToTheFile) {
 // The plug-in's GetTickCount and GetTickCount64 are the simulator's clock, as on the host build.
 TEST_F(DroverAsi, KeyTimingFollowsTheSimulatedTickCount) {
   d.RunFrames(2);
+  d.world().tickMs -= 200;  // the release is stamped before U's last read by simulated time, now by the real clock
   d.SendKeyNow({sim::KeyU, true, true, false});
-  d.world().tickMs += 200;  // the release is 200 ms old by simulated time, a moment by the real clock
-  d.RunFrames(1);
-  EXPECT_TRUE(HudShown()) << "a release older than 100 ms is not a key press";
+  d.world().tickMs += 200;
+  d.RunFrames(2);
+  EXPECT_TRUE(HudShown()) << "a release older than the key's last read is not a key press";
 }
 
 std::vector<sim::Pos> TestCowsSpawnedWithTickAt(uint64_t startTickMs) {
