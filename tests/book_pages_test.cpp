@@ -186,19 +186,33 @@ TEST(BookPages, ANewEntryDropsTheFutureAndReplacesItsOwnMoment) {
   EXPECT_FALSE(DropEntriesAfter(book, 150));
 }
 
-TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndTheClosestGivingWay) {
+TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndRepeatsGivingWayFirst) {
   RanchBook book;
-  // Entries an hour apart, but two pairs a second apart among the old ones.
+  // Entries an hour apart, each herd different from the one before but for two old entries that
+  // only repeat their neighbour's herd (the herd's place moved on).
   for (int i = 0; i < static_cast<int>(BookMaxEntries); ++i) book.entries.push_back(Entry(i * 3600, i % 5));
-  book.entries[3].stampSeconds = book.entries[4].stampSeconds - 1;
-  book.entries[10].stampSeconds = book.entries[11].stampSeconds - 2;
-  AddEntry(book, Entry(1000000, 9));
+  book.entries[6] = Entry(6 * 3600, 5 % 5);
+  book.entries[12] = Entry(12 * 3600, 11 % 5);
+  auto has = [&](int64_t stamp) {
+    for (const BookEntry& e : book.entries)
+      if (e.stampSeconds == stamp) return true;
+    return false;
+  };
+  AddEntry(book, Entry(1000000, 7));
   ASSERT_EQ(book.entries.size(), BookMaxEntries);
-  for (const BookEntry& e : book.entries) EXPECT_NE(e.stampSeconds, 4 * 3600 - 1) << "the closest pair's earlier went";
-  AddEntry(book, Entry(1000001, 9));
-  for (const BookEntry& e : book.entries) EXPECT_NE(e.stampSeconds, 11 * 3600 - 2) << "then the next closest's";
-  EXPECT_EQ(book.entries.back().stampSeconds, 1000001);
-  EXPECT_EQ(book.entries[book.entries.size() - BookKeptWhole].stampSeconds, (BookMaxEntries - BookKeptWhole + 2) * 3600);
+  EXPECT_FALSE(has(6 * 3600)) << "the oldest repeat went first";
+  EXPECT_TRUE(has(0) && has(12 * 3600));
+  AddEntry(book, Entry(1000001, 8));
+  EXPECT_FALSE(has(12 * 3600)) << "then the next repeat";
+  EXPECT_TRUE(has(0));
+  AddEntry(book, Entry(1000002, 7));
+  EXPECT_FALSE(has(0)) << "no repeat left: the oldest entry";
+  EXPECT_TRUE(has(3600));
+  // A save made in a repeat's time comes back with the herd of the entry before, the same herd.
+  ASSERT_NE(EntryAsOf(book, 6 * 3600 + 10), nullptr);
+  EXPECT_EQ(EntryAsOf(book, 6 * 3600 + 10)->cows.size(), 0u);
+  EXPECT_EQ(book.entries.back().stampSeconds, 1000002);
+  EXPECT_EQ(book.entries[book.entries.size() - BookKeptWhole].stampSeconds, (BookMaxEntries - BookKeptWhole + 3) * 3600);
 
   RanchBook big;  // a herd so large that the bytes bound folds first
   for (int i = 0; i < 20; ++i) AddEntry(big, Entry(i, static_cast<int>(BookMaxCows)));

@@ -159,6 +159,27 @@ TEST_F(BookTest, ASaveLoadedWhileTheScriptRunsOnBringsTheRanchBackToo) {
   EXPECT_EQ(folder_.LogLinesStartingWith("the game loaded a save while the script ran on").size(), 1u);
 }
 
+// A hire still waiting for its cowboy when the game loads a save, the script running on: the
+// cowboy is not the loaded game's, nothing is taken for him, and the save's ranch stands.
+TEST_F(BookTest, AHireCaughtByASaveLoadIsDroppedWithNothingTaken) {
+  Start();
+  d().Readings().restartsScriptOnLoad = false;
+  BuyCows(2);
+  d().SaveGame();
+  d().RunFor(1000);
+  int32_t saved = d().Saves().back().cash;
+  d().world().modelLoadFrames = 60;
+  ASSERT_TRUE(d().CompletePrompt("Hire Cowboy"));
+  d().RunFrames(5);  // the pause after the prompt, before the models
+  std::size_t ledgerAtLoad = d().Ledger().size();
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(2));
+  d().RunFor(5000);
+  EXPECT_EQ(Riders(), 0);
+  EXPECT_EQ(d().Cash(), saved);
+  EXPECT_EQ(TakenSince(ledgerAtLoad), 0);
+}
+
 TEST_F(BookTest, TheLogSaysTheCalendarOfTheEntryThatCameBack) {
   Start();
   d().SetCalendarSeconds(42876000 + 8 * 3600 + 30 * 60);  // 12 May 1899, 14:30

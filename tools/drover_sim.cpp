@@ -504,7 +504,7 @@ int main(int argc, char** argv) {
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
   IniPlayFolder iniFolder(!o.iniPath.empty());
-  options.pluginFolder = iniFolder.path;
+  if (!iniFolder.path.empty()) options.pluginFolder = iniFolder.path;  // else the scenario's own, if any
   sim::Driver d(options);
   d.Readings() = o.readings;
   if (!o.iniPath.empty()) {

@@ -274,6 +274,7 @@ static bool LoadedBehindTheScreen() {
 // ranch is stood up from the book as at a start of the script.
 static void StandUpAfterALoad() {
   BookOpen = false;
+  LoadingScreenInAWait = false;
   WaitForPlayerInControl();
   if (!LoadedBehindTheScreen()) {
     BookOpen = true;
@@ -287,7 +288,7 @@ static void StandUpAfterALoad() {
 
 void KeepRanchBook(int32_t now) {
   if (!BookOpen) return;
-  if (LoadingScreenActive()) return StandUpAfterALoad();
+  if (LoadingScreenActive() || LoadingScreenInAWait) return StandUpAfterALoad();
   RanchDigest digest = DigestNow();
   const char* reason = WhatChanged(LastDigest, digest);
   if (reason == nullptr) {
@@ -302,6 +303,10 @@ void KeepRanchBook(int32_t now) {
 }
 
 void KeepRanchBookBeforeAWait() {
-  if (!BookOpen || LoadingScreenActive()) return;  // the loop's own step sees to a load
-  KeepRanchBook(GameTimer());
+  if (!BookOpen) return;
+  if (LoadingScreenActive()) {  // the loop's own step sees to the load once the pass is done
+    LoadingScreenInAWait = true;
+    return;
+  }
+  if (!LoadingScreenInAWait) KeepRanchBook(GameTimer());
 }

@@ -288,6 +288,15 @@ static std::size_t EntryBytes(const BookEntry& e) {
   return text.size();
 }
 
+// Whether the later entry stands up the same cows and cowboys as the earlier: as many cows, and
+// the same hands by name. Where the herd stood and the switches may differ.
+static bool SameHerdAndHands(const BookEntry& earlier, const BookEntry& later) {
+  if (earlier.cows.size() != later.cows.size() || earlier.cowboys.size() != later.cowboys.size()) return false;
+  for (std::size_t i = 0; i < earlier.cowboys.size(); ++i)
+    if (earlier.cowboys[i].name != later.cowboys[i].name) return false;
+  return true;
+}
+
 void FoldBook(RanchBook& book) {
   std::vector<BookEntry>& entries = book.entries;
   std::size_t bytes = sizeof BookFirstLine;
@@ -297,18 +306,16 @@ void FoldBook(RanchBook& book) {
     bytes += sizes.back();
   }
   while (entries.size() > 1 && (entries.size() > BookMaxEntries || bytes > BookMaxBytes)) {
-    // The earlier of the closest pair among the entries that may fold; when only the newest are
-    // left, the oldest of them.
+    // An entry that repeats the herd and hands of the one before, the oldest such; when none
+    // does, the oldest entry of all.
     std::size_t foldable = entries.size() > BookKeptWhole ? entries.size() - BookKeptWhole : 0;
     std::size_t drop = 0;
-    int64_t closest = INT64_MAX;
-    for (std::size_t i = 0; i < foldable; ++i) {
-      int64_t gap = entries[i + 1].stampSeconds - entries[i].stampSeconds;
-      if (gap < closest) {
-        closest = gap;
+    bool repeated = false;
+    for (std::size_t i = 1; i < foldable && !repeated; ++i)
+      if (SameHerdAndHands(entries[i - 1], entries[i])) {
         drop = i;
+        repeated = true;
       }
-    }
     bytes -= sizes[drop];
     sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(drop));
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(drop));

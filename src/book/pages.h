@@ -77,9 +77,13 @@ bool DropEntriesAfter(RanchBook& book, int64_t stampSeconds);
 // moment is replaced. Then folds the book within its bounds (FoldBook).
 void AddEntry(RanchBook& book, BookEntry entry);
 
-// Keeps the book within BookMaxEntries and BookMaxBytes: while over either, of two neighbouring
-// entries the closest in time, the earlier gives way (a save made between the two then comes back
-// as the one before). The newest BookKeptWhole entries, and the newest of all, always stay.
+// Keeps the book within BookMaxEntries and BookMaxBytes. While over either, an entry that holds the
+// same cows and cowboys as the one before it (the herd's place, a switch or the standing moved on)
+// gives way first, the oldest such: a save made in its time comes back as the entry before, with
+// every cow and cowboy it had paid for, only where the herd stood a little earlier. When no entry
+// repeats its neighbour, the oldest gives way: the book reaches back over the ranch's latest
+// BookMaxEntries changes, and a save older than that finds the ranch starting afresh. The newest
+// BookKeptWhole entries always stay.
 void FoldBook(RanchBook& book);
 
 // "12 May 1899 at 14:30": the game's calendar at the moment, in the log's words.

@@ -52,6 +52,10 @@ static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents, bool paid
         "); no money was taken");
     return PaidSpawn::NotCreated;
   }
+  if (!paidBefore && LoadingScreenInAWait) {
+    Log("a hire dropped: the game loaded a save while the cowboy was brought out; nothing taken");
+    return PaidSpawn::NotCreated;
+  }
   if (paidBefore || TakePayment(feeCents)) return PaidSpawn::Created;
   Log("a hire refused: the money ran short while the cowboy was brought out; rider and horse were sent away, "
       "nothing taken");

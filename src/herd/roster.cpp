@@ -29,6 +29,11 @@ static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceC
     Log("a cow could not be created at the buy camp; no money was taken");
     return PaidSpawn::NotCreated;
   }
+  if (LoadingScreenInAWait) {
+    Log("a cow purchase dropped: the game loaded a save while the cow was brought out; nothing taken");
+    DeleteCharacter(&cow);
+    return PaidSpawn::NotCreated;
+  }
   // No frame passes from here to the charge, so the balance tested is the one charged.
   if (!TakePayment(priceCents)) {
     Log("a cow purchase refused: the money ran short while the cow was brought out; the cow was sent away, "
