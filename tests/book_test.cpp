@@ -216,6 +216,44 @@ TEST_F(BookTest, CowsLostBeforeTheSaveStayLost) {
   ASSERT_TRUE(WaitForCows(2));
 }
 
+// The entry a start writes for the ranch it stood up is stamped after the calendar it read: a cow
+// the game would not create at one load of a save comes back at the next load of that save.
+TEST_F(BookTest, ACowTheGameWouldNotCreateAtALoadIsBackAtTheNextLoadOfThatSave) {
+  Start();
+  BuyCows(4);
+  d().SaveGame();
+  d().FailNextCreationsOf("A_C_COW", 3);
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(1));
+  d().RunFor(1000);
+
+  d().LoadSave();
+  EXPECT_TRUE(WaitForCows(4)) << Cows() << " cows stand for the save's 4";
+  ASSERT_TRUE(d().RestartGame());
+  EXPECT_TRUE(WaitForCows(4)) << Cows() << " cows stand for the save's 4";
+}
+
+// A save made just after a wage was paid already holds the money paid: loaded, it owes the cowboy
+// nothing until the wage after, whenever the book's entry before the wage was written.
+TEST_F(BookTest, AWagePaidBeforeTheSaveIsNotTakenAgainAfterTheLoad) {
+  Start();
+  Hire();
+  std::size_t ledgerAtHire = d().Ledger().size();
+  ASSERT_TRUE(d().RunUntil([&] { return TakenSince(ledgerAtHire) > 0; }, 12000)) << "a first wage";
+  d().RunFor(295000);
+  d().TapKey(sim::KeyU);  // the overlay: an entry written just before the next wage falls due
+  d().RunFrames(2);
+  std::size_t ledgerBeforeWage = d().Ledger().size();
+  ASSERT_TRUE(d().RunUntil([&] { return TakenSince(ledgerBeforeWage) > 0; }, 600)) << "the next wage";
+  d().RunFor(1000);
+  d().SaveGame();
+  std::size_t ledgerAtLoad = d().Ledger().size();
+  d().LoadSave();
+  ASSERT_TRUE(d().RunUntil([&] { return Riders() == 1; }, 600));
+  d().RunFor(30000);
+  EXPECT_EQ(TakenSince(ledgerAtLoad), 0) << "the wage the save paid, taken again";
+}
+
 TEST_F(BookTest, NothingIsWrittenInAFrameWhereNothingChanged) {
   Start();
   BuyCows(2);

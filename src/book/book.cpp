@@ -23,6 +23,7 @@ const char DamagedBookFileName[] = "Drover.ranch.bad";
 struct RanchDigest {
   std::size_t cows = 0, strays = 0, cowboys = 0;
   uint64_t cowHandles = 0, cowboyRiders = 0;
+  int32_t lastWageMs = 0;  // the wage clock while there are cowboys to pay
   bool herding = false, raids = false, cowboysOn = false, overlay = false;
   int32_t reputation = 0, herdingSkill = 0;
   float pace = 0.0f;
@@ -35,6 +36,12 @@ static RanchDigest LastDigest;      // the ranch at the newest entry, or as stoo
 static int32_t LastDriveEntryMs;    // game time of the last entry written while herding
 static bool WriteFailureLogged;     // one log line for books that could not be written
 static std::vector<Ped> LastRanchCharacters;  // cows and riders as the newest entry saw them
+// The calendar read at this start, seconds: every entry of this start is stamped later than it.
+// A save made at that moment holds the ranch the book held then, not the one stood up (a cow the
+// game would not create at one load must come back at the next load of the same save), nor a
+// purchase made before the calendar moved on.
+static int32_t StartCalendarSeconds = -1;
+static int32_t NewestEntryCalendarSeconds = -1;  // the calendar when the newest entry was written
 
 // The characters of the ranch as the newest entry (or the standing up) left it: after a loading
 // screen, none of them left means the world was loaded from a save.
@@ -53,6 +60,8 @@ static RanchDigest DigestNow() {
   // Whether a cowboy is at work changes with every herding pass; it is written with the next
   // change that matters, not for itself.
   for (const Cowboy& c : CowboyList) d.cowboyRiders += c.Rider;
+  // A wage paid is written at once: a save made after it, loaded, must not find the wage due again.
+  if (!CowboyList.empty()) d.lastWageMs = LastWageTime;
   d.herding = HerdingActive;
   d.raids = RustlersEnabled;
   d.cowboysOn = CowboysEnabled;
@@ -75,6 +84,7 @@ static const char* WhatChanged(const RanchDigest& a, const RanchDigest& b) {
     return "switch";
   if (b.reputation != a.reputation || b.herdingSkill != a.herdingSkill) return "standing";
   if (b.pace != a.pace) return "pace";
+  if (b.lastWageMs != a.lastWageMs) return "wages";
   return nullptr;
 }
 
@@ -94,7 +104,8 @@ static std::string BookName(const std::string& name) {
 // The ranch as it stands: living cows and cowboys only, a dead one being lost.
 static BookEntry EntryNow(const char* reason, int32_t now) {
   BookEntry e;
-  e.stampSeconds = std::max<int32_t>(CalendarSeconds(), 0);
+  NewestEntryCalendarSeconds = std::max<int32_t>(CalendarSeconds(), 0);
+  e.stampSeconds = std::max<int64_t>(NewestEntryCalendarSeconds, int64_t(StartCalendarSeconds) + 1);
   e.reason = reason;
   e.herding = HerdingActive;
   e.raids = RustlersEnabled;
@@ -228,7 +239,9 @@ static void StandUp(const BookEntry& e) {
 // The calendar read, the book read, the future dropped, the ranch stood up as the newest entry
 // left has it; the player is in control.
 static void StandUpFromTheBook() {
-  int64_t now = std::max<int32_t>(CalendarSeconds(), 0);
+  int32_t now = std::max<int32_t>(CalendarSeconds(), 0);
+  StartCalendarSeconds = now;
+  NewestEntryCalendarSeconds = now;
   bool found = false;
   Book = ReadBookFile(&found);
   bool hadEntries = !Book.entries.empty();
@@ -236,7 +249,9 @@ static void StandUpFromTheBook() {
   if (!Book.entries.empty()) {
     StandUp(Book.entries.back());
     // What stands is the book's newest entry from here on, a cow the game would not create left
-    // out: a later load finds the ranch as it stood, not as it was meant to.
+    // out: a save made later finds the ranch as it stood, not as it was meant to. The entry is
+    // stamped after the calendar read, so a later load of this same save stands up the entry
+    // read here again, with every cow that save paid for.
     AddEntry(Book, EntryNow("stood-up", GameTimer()));
     WriteBookFile();
   }
@@ -263,7 +278,7 @@ void StandRanchUpAgain() {
 // script again): the calendar went back before the book's newest entry, or not one of the ranch's
 // characters is left. A loading screen with neither (a fast travel) changes nothing.
 static bool LoadedBehindTheScreen() {
-  if (!Book.entries.empty() && CalendarSeconds() < Book.entries.back().stampSeconds) return true;
+  if (!Book.entries.empty() && CalendarSeconds() < NewestEntryCalendarSeconds) return true;
   if (LastRanchCharacters.empty()) return false;
   for (Ped ped : LastRanchCharacters)
     if (EntityExists(ped)) return false;
