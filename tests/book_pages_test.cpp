@@ -222,6 +222,26 @@ TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndRepeatsGivingWayFirst
   EXPECT_EQ(Read(WriteBook(big), &why).entries.size(), big.entries.size()) << why;
 }
 
+// A repeat folded into the entry before it passes on a wage paid in its time: a save made after
+// that wage comes back with the wage paid, while a repeat with no wage between changes nothing.
+TEST(BookPages, AFoldedRepeatPassesOnAWagePaidInItsTime) {
+  struct Case {
+    int32_t laterWagesPaidMsAgo;
+    int32_t kept;
+  } const cases[] = {{2000, 2000}, {290000, 123456}};
+  for (const Case& c : cases) {
+    RanchBook book;
+    for (int i = 0; i < static_cast<int>(BookMaxEntries); ++i) book.entries.push_back(Entry(i * 3600, i, 1));
+    book.entries[1] = Entry(3600, 0, 1);  // repeats the herd and hand of the first entry
+    book.entries[1].wagesPaidMsAgo = c.laterWagesPaidMsAgo;
+    AddEntry(book, Entry(1000000, 40, 1));
+    ASSERT_EQ(book.entries.size(), BookMaxEntries);
+    ASSERT_EQ(book.entries[0].stampSeconds, 0);
+    EXPECT_EQ(book.entries[1].stampSeconds, 2 * 3600) << "the repeat folded";
+    EXPECT_EQ(book.entries[0].wagesPaidMsAgo, c.kept) << c.laterWagesPaidMsAgo;
+  }
+}
+
 TEST(BookPages, TheCalendarInTheLogsWords) {
   struct Case {
     int64_t seconds;

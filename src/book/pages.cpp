@@ -316,6 +316,14 @@ void FoldBook(RanchBook& book) {
         drop = i;
         repeated = true;
       }
+    if (repeated) {
+      // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
+      BookEntry& kept = entries[drop - 1];
+      kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, entries[drop].wagesPaidMsAgo);
+      bytes -= sizes[drop - 1];
+      sizes[drop - 1] = EntryBytes(kept);
+      bytes += sizes[drop - 1];
+    }
     bytes -= sizes[drop];
     sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(drop));
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(drop));

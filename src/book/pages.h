@@ -80,7 +80,8 @@ void AddEntry(RanchBook& book, BookEntry entry);
 // Keeps the book within BookMaxEntries and BookMaxBytes. While over either, an entry that holds the
 // same cows and cowboys as the one before it (the herd's place, a switch or the standing moved on)
 // gives way first, the oldest such: a save made in its time comes back as the entry before, with
-// every cow and cowboy it had paid for, only where the herd stood a little earlier. When no entry
+// every cow and cowboy it had paid for, only where the herd stood a little earlier, and with the
+// wage clock of the later where a wage was paid between the two (never a wage owed twice). When no entry
 // repeats its neighbour, the oldest gives way: the book reaches back over the ranch's latest
 // BookMaxEntries changes, and a save older than that finds the ranch starting afresh. The newest
 // BookKeptWhole entries always stay.
