@@ -17,21 +17,6 @@ class HotkeyTest : public SimTest {
     d().SetPlayerPosition(0.0f, 0.0f);
     d().RunFrames(2);
   }
-  // The key, and a frame more: the overlay is drawn before the hotkeys are read.
-  void Tap(uint32_t vk) {
-    d().TapKey(vk);
-    d().RunFrames(2);
-  }
-  void Combo(const std::string& held, const std::string& released) {
-    d().HoldControl("INPUT_FRONTEND_" + held);
-    d().RunFrames(1);
-    d().HoldControl("INPUT_FRONTEND_" + released);
-    d().RunFrames(1);
-    d().ReleaseControl("INPUT_FRONTEND_" + released);
-    d().RunFrames(1);
-    d().ReleaseControl("INPUT_FRONTEND_" + held);
-    d().RunFrames(1);
-  }
   // What the hotkeys switch, as the overlay and the notifications show it.
   std::string Switches() {
     return OverlayLine("ToggleHud") + " | " + OverlayLine("Spawn cows") + " | " + OverlayLine("Toggle Rustlers") +

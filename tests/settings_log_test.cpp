@@ -12,6 +12,7 @@
 #include "drover_version.h"
 #include "game_folder.h"
 #include "sim_fixture.h"
+#include "utf16.h"
 
 namespace {
 
@@ -66,24 +67,6 @@ class SettingsAndLog : public SimTest {
     d().RunFrames(2);
   }
 
-  // The key acts in the next pass; the overlay, drawn before the hotkeys, shows it in the one after.
-  void Tap(uint32_t key) {
-    d().TapKey(key);
-    d().RunFrames(2);
-  }
-
-  // On the pad: holds one control, taps the other while holding it (the pass that sees it let go
-  // acts), then lets go of the first while the overlay shows what was done.
-  void Combo(const std::string& held, const std::string& released) {
-    d().HoldControl("INPUT_FRONTEND_" + held);
-    d().RunFrames(1);
-    d().HoldControl("INPUT_FRONTEND_" + released);
-    d().RunFrames(1);
-    d().ReleaseControl("INPUT_FRONTEND_" + released);
-    d().RunFrames(1);
-    d().ReleaseControl("INPUT_FRONTEND_" + held);
-    d().RunFrames(1);
-  }
 
   Lines Problems() { return game.LogLinesStartingWith("Drover.ini:"); }
 
@@ -296,15 +279,6 @@ struct SavedAs {
   std::string bytes;
 };
 void PrintTo(const SavedAs& file, std::ostream* out) { *out << file.name; }
-
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t c : text) {
-    char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
 
 class SettingsSavedAs : public SettingsAndLog, public ::testing::WithParamInterface<SavedAs> {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "utf16.h"
 
 namespace {
 
@@ -142,15 +143,6 @@ TEST(SettingsRead, LineEndsMarksBlanksAndCaseAreAllFine) {
 // Bytes as editors save them: UTF-16 with its byte-order mark in either order (Notepad's "Unicode"),
 // an "ANSI" code page whose bytes are no UTF-8, and CR, LF or CR LF ending each line. Whatever a
 // comment holds, the setting before it stands; bytes that are not text cost only a value they sit in.
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t c : text) {
-    char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
-
 TEST(SettingsRead, EncodingsAndLineEndsAsEditorsSaveThem) {
   struct Case {
     const char* name;

@@ -81,6 +81,25 @@ class SimTest : public ::testing::Test {
 
   sim::Character& Mutable(uint32_t handle) { return *d().world().Find(handle); }
 
+  // The key acts in the next pass; the overlay, drawn before the hotkeys, shows it in the one after.
+  void Tap(uint32_t key) {
+    d().TapKey(key);
+    d().RunFrames(2);
+  }
+
+  // On the pad: holds one control, taps the other while holding it (the pass that sees it let go
+  // acts), then lets go of the first while the overlay shows what was done.
+  void Combo(const std::string& held, const std::string& released) {
+    d().HoldControl("INPUT_FRONTEND_" + held);
+    d().RunFrames(1);
+    d().HoldControl("INPUT_FRONTEND_" + released);
+    d().RunFrames(1);
+    d().ReleaseControl("INPUT_FRONTEND_" + released);
+    d().RunFrames(1);
+    d().ReleaseControl("INPUT_FRONTEND_" + held);
+    d().RunFrames(1);
+  }
+
   // Existing cows, by handle (so in creation order).
   std::vector<uint32_t> Cows() {
     std::vector<uint32_t> out;
