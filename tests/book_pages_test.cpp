@@ -2,6 +2,7 @@
 // refused whole with the line at fault, the fold keeps the book bounded, the calendar in words.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ TEST(BookPages, GoodBooksAreRead) {
       {"line ends of a Windows editor", crlf, 1},
       {"a cowboy whose name has a blank inside", std::string(Good).replace(std::string(Good).find("Jake"), 4, "Big Jim"),
        1},
+      {"a folded line of cows", std::string(Good).replace(0 + std::string(Good).find("cow 1422"), 4, "cows 40 "), 1},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -120,6 +122,9 @@ TEST(BookPages, DamagedBooksAreRefusedWhole) {
       {"a cow without its stray mark", with(" 88.96 herd", " 88.96"), "line 5: a cow"},
       {"a cow beyond the map", with("1422.70", "1e30"), "line 5: a cow"},
       {"a cow with two blanks", with("cow 1422.70", "cow  1422.70"), "line 5: a cow"},
+      {"a folded line of one cow", with("cow 1422.70", "cows 1 1422.70"), "line 5: a cow"},
+      {"a folded line with no count", with("cow 1422.70", "cows 1422.70"), "line 5: a cow"},
+      {"a folded line past the bound", with("cow 1422.70", "cows 4097 1422.70"), "line 5: a cow"},
       {"a cowboy of skill 6", with("cowboy 3", "cowboy 6"), "line 7: a cowboy"},
       {"a cowboy with no name", with(" Jake", ""), "line 7: a cowboy"},
       {"a cowboy whose name has a tab", with("Jake", "Ja\tke"), "line 7: a cowboy"},
@@ -147,6 +152,11 @@ TEST(BookPages, BooksBeyondTheBoundsAreRefused) {
 
   RanchBook herd;
   herd.entries = {Entry(1, static_cast<int>(BookMaxCows) + 1)};
+  Read(WriteBook(herd), &why);
+  EXPECT_NE(why.find("more cows than a book holds"), std::string::npos) << why;
+  herd.entries = {Entry(1, 1)};
+  herd.entries[0].cows[0].count = static_cast<int32_t>(BookMaxCows);  // with the one below, past the bound
+  herd.entries[0].cows.push_back({{1.0f, 2.0f, 3.0f}, false});
   Read(WriteBook(herd), &why);
   EXPECT_NE(why.find("more cows than a book holds"), std::string::npos) << why;
 
@@ -214,12 +224,54 @@ TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndRepeatsGivingWayFirst
   EXPECT_EQ(book.entries.back().stampSeconds, 1000002);
   EXPECT_EQ(book.entries[book.entries.size() - BookKeptWhole].stampSeconds, (BookMaxEntries - BookKeptWhole + 3) * 3600);
 
-  RanchBook big;  // a herd so large that the bytes bound folds first
-  for (int i = 0; i < 20; ++i) AddEntry(big, Entry(i, static_cast<int>(BookMaxCows)));
+  RanchBook big;  // a herd so large that the bytes bound folds the herds of all but the newest
+  for (int i = 0; i < 20; ++i) AddEntry(big, Entry(i, static_cast<int>(BookMaxCows) - i));
   EXPECT_LE(WriteBook(big).size(), BookMaxBytes);
-  EXPECT_EQ(big.entries.back().stampSeconds, 19);
+  ASSERT_EQ(big.entries.size(), 20u) << "folding the herds was enough";
+  for (const BookEntry& e : big.entries) EXPECT_EQ(CowCount(e), BookMaxCows - static_cast<std::size_t>(e.stampSeconds));
+  EXPECT_EQ(big.entries.back().cows.size(), BookMaxCows - 19) << "the newest keeps each cow's place";
   std::string why;
   EXPECT_EQ(Read(WriteBook(big), &why).entries.size(), big.entries.size()) << why;
+}
+
+// A long play of 100 cows, the herd changing each time: a save made at any of the latest
+// BookMaxEntries changes finds its herd whole, the newest with each cow's place, older ones
+// standing together where they stood on average; the book stays within its bytes.
+TEST(BookPages, ASaveFindsItsWholeHerdOverTheLatestChanges) {
+  RanchBook book;
+  const int changes = 3 * static_cast<int>(BookMaxEntries);
+  for (int i = 0; i < changes; ++i) AddEntry(book, Entry(i * 60, 100 + i % 7, i % 4));
+  EXPECT_LE(WriteBook(book).size(), BookMaxBytes);
+  ASSERT_EQ(book.entries.size(), BookMaxEntries);
+  for (int i = changes - static_cast<int>(BookMaxEntries); i < changes; ++i) {
+    const BookEntry* e = EntryAsOf(book, i * 60 + 30);
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_EQ(e->stampSeconds, i * 60);
+    EXPECT_EQ(CowCount(*e), static_cast<std::size_t>(100 + i % 7)) << i;
+    EXPECT_EQ(e->cowboys.size(), static_cast<std::size_t>(i % 4)) << i;
+  }
+  EXPECT_EQ(book.entries.back().cows.size(), 100u + (changes - 1) % 7);
+  EXPECT_EQ(EntryAsOf(book, (changes - static_cast<int>(BookMaxEntries)) * 60 - 1), nullptr)
+      << "older saves start afresh";
+
+  // A folded entry stands its cows apart about their average place, strays and herd each.
+  const BookEntry& old = book.entries.front();
+  ASSERT_EQ(old.cows.size(), 2u);
+  std::vector<BookCow> cows = CowsOf(old);
+  ASSERT_EQ(cows.size(), CowCount(old));
+  double x = 0.0;
+  int strays = 0;
+  for (std::size_t i = 0; i < cows.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (cows[i].strays != cows[j].strays) continue;
+      EXPECT_GE(std::hypot(cows[i].position.x - cows[j].position.x, cows[i].position.y - cows[j].position.y), 2.4f);
+    }
+    x += cows[i].position.x;
+    strays += cows[i].strays;
+  }
+  EXPECT_EQ(strays, old.cows[1].count);
+  double n = static_cast<double>(CowCount(old));
+  EXPECT_NEAR(x / static_cast<double>(cows.size()), 1422.5 + (n - 1.0) / 2.0, 3.0) << "where the herd stood";
 }
 
 // A repeat folded into the entry before it passes on a wage paid in its time: a save made after

@@ -285,6 +285,33 @@ TEST_F(BookTest, NothingStandsUpWhileTheLoadingScreenIsUp) {
   ASSERT_TRUE(WaitForCows(2));
 }
 
+// An older entry the book folded small keeps each cow as a count about the herd's average place:
+// a save of its time gets every cow back, standing apart there, and nothing is charged.
+TEST_F(BookTest, AFoldedEntryStandsEveryCowUpApartAboutTheHerdsPlace) {
+  folder_.Write("Drover.ranch",
+                "Drover ranch book, version 1\n"
+                "entry 42800000 sale\n"
+                "switches herding 0 raids 0 cowboys 1 overlay 1\n"
+                "standing reputation 2 skill 1 pace 1.00 wages-paid-ms-ago 0\n"
+                "cows 40 1442.70 295.06 88.96 herd\n"
+                "cows 3 1402.70 295.06 88.96 stray\n"
+                "end\n");
+  Start();
+  std::size_t ledger = d().Ledger().size();
+  ASSERT_TRUE(WaitForCows(43));
+  EXPECT_EQ(TakenSince(ledger), 0);
+  double x = 0.0;
+  std::vector<const sim::Character*> cows = driver_->Characters(sim::Role::Cow);
+  for (std::size_t i = 0; i < cows.size(); ++i) {
+    x += cows[i]->pos.x;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GE(std::hypot(cows[i]->pos.x - cows[j]->pos.x, cows[i]->pos.y - cows[j]->pos.y), 2.0f);
+  }
+  EXPECT_NEAR(x / 43.0, (40 * 1442.7 + 3 * 1402.7) / 43.0, 3.0);
+  ASSERT_EQ(BackLines().size(), 1u);
+  EXPECT_NE(BackLines()[0].find(": 43 cows, 0 cowboys"), std::string::npos) << BackLines()[0];
+}
+
 TEST_F(BookTest, ADamagedBookIsMovedAsideAndTheRanchStartsAfresh) {
   struct Case {
     const char* what;

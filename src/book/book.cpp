@@ -205,15 +205,16 @@ static void StandUp(const BookEntry& e) {
   HerdingSkill = e.herdingSkill;
   HerdSpeed = e.pace;
 
+  std::vector<BookCow> cows = CowsOf(e);
   std::vector<Vec3> points;
-  for (const BookCow& cow : e.cows) points.push_back(cow.position);
+  for (const BookCow& cow : cows) points.push_back(cow.position);
   for (const BookCowboy& c : e.cowboys) points.push_back(c.position);
   FindGround(points);
 
-  if (!e.cows.empty()) {
+  if (!cows.empty()) {
     Hash model = HashOfName("A_C_COW");
     LoadModel(model, 0);
-    for (std::size_t i = 0; i < e.cows.size(); ++i) ReturnCow(model, points[i], e.cows[i].strays);
+    for (std::size_t i = 0; i < cows.size(); ++i) ReturnCow(model, points[i], cows[i].strays);
     ReleaseModel(model);
   }
   for (std::size_t i = 0; i < e.cowboys.size(); ++i) {
@@ -221,13 +222,13 @@ static void StandUp(const BookEntry& e) {
     c.Skill = e.cowboys[i].skill;
     c.Wage = e.cowboys[i].wage;
     c.Working = e.cowboys[i].working;
-    c.LastPosition = points[e.cows.size() + i];
+    c.LastPosition = points[cows.size() + i];
     c.Name = e.cowboys[i].name;
     ReturnCowboy(c);
   }
   LastWageTime = static_cast<int32_t>(static_cast<uint32_t>(GameTimer()) - static_cast<uint32_t>(e.wagesPaidMsAgo));
 
-  std::size_t missingCows = e.cows.size() - HerdList.size(), missingCowboys = e.cowboys.size() - CowboyList.size();
+  std::size_t missingCows = cows.size() - HerdList.size(), missingCowboys = e.cowboys.size() - CowboyList.size();
   std::string line = "the ranch as it stood on " + CalendarText(e.stampSeconds) + " is back: " +
                      Counted(HerdList.size(), "cow", "cows") + ", " + Counted(CowboyList.size(), "cowboy", "cowboys");
   if (missingCows + missingCowboys > 0)

@@ -23,6 +23,10 @@ static void Append(std::string& out, const char* line, int n) {
 }
 
 static void WriteEntry(std::string& out, const BookEntry& e) {
+  if (!e.asWritten.empty()) {
+    out += e.asWritten;
+    return;
+  }
   char line[BookLineBytes];
   Append(out, line, std::snprintf(line, sizeof line, "entry %lld %s\n", static_cast<long long>(e.stampSeconds),
                                   e.reason.c_str()));
@@ -30,10 +34,15 @@ static void WriteEntry(std::string& out, const BookEntry& e) {
                                   e.herding ? 1 : 0, e.raids ? 1 : 0, e.cowboysOn ? 1 : 0, e.overlay ? 1 : 0));
   Append(out, line, std::snprintf(line, sizeof line, "standing reputation %d skill %d pace %.2f wages-paid-ms-ago %d\n",
                                   e.reputation, e.herdingSkill, static_cast<double>(e.pace), e.wagesPaidMsAgo));
-  for (const BookCow& cow : e.cows)
-    Append(out, line, std::snprintf(line, sizeof line, "cow %.2f %.2f %.2f %s\n", static_cast<double>(cow.position.x),
+  for (const BookCow& cow : e.cows) {
+    if (cow.count > 1)
+      Append(out, line, std::snprintf(line, sizeof line, "cows %d ", cow.count));
+    else
+      out += "cow ";
+    Append(out, line, std::snprintf(line, sizeof line, "%.2f %.2f %.2f %s\n", static_cast<double>(cow.position.x),
                                     static_cast<double>(cow.position.y), static_cast<double>(cow.position.z),
                                     cow.strays ? "stray" : "herd"));
+  }
   for (const BookCowboy& c : e.cowboys)
     Append(out, line, std::snprintf(line, sizeof line, "cowboy %d %.2f %s %.2f %.2f %.2f %s\n", c.skill,
                                     static_cast<double>(c.wage), c.working ? "working" : "idle",
@@ -186,13 +195,18 @@ bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
   return true;
 }
 
-bool ReadCow(LineReader& lines, BookEntry& e, std::string* why) {
-  std::vector<std::string> w = Words(lines.line, 5);
+// "cow x y z herd|stray", or a folded line "cows N x y z herd|stray" with N of 2 or more.
+bool ReadCow(LineReader& lines, BookEntry& e, std::size_t* total, std::string* why) {
+  bool folded = lines.line.compare(0, 5, "cows ") == 0;
+  std::vector<std::string> w = Words(lines.line, folded ? 6 : 5);
+  std::size_t at = folded ? 2 : 1;
   BookCow cow = {};
-  if (w.size() != 5 || !Position(w, 1, &cow.position) || (w[4] != "stray" && w[4] != "herd"))
+  if (w.size() != at + 4 || (folded && !Int32(w[1], 2, BookMaxCows, &cow.count)) || !Position(w, at, &cow.position) ||
+      (w[at + 3] != "stray" && w[at + 3] != "herd"))
     return Fault(lines, "a cow is not as written", why);
-  if (e.cows.size() >= BookMaxCows) return Fault(lines, "more cows than a book holds", why);
-  cow.strays = w[4] == "stray";
+  *total += static_cast<std::size_t>(cow.count);
+  if (*total > BookMaxCows) return Fault(lines, "more cows than a book holds", why);
+  cow.strays = w[at + 3] == "stray";
   e.cows.push_back(cow);
   return true;
 }
@@ -213,15 +227,16 @@ bool ReadCowboy(LineReader& lines, BookEntry& e, std::string* why) {
 // One entry, its head line read; false at a fault or at the end of the text before "end".
 bool ReadEntry(LineReader& lines, BookEntry& e, std::string* why) {
   if (!ReadHead(lines, e, why)) return false;
+  std::size_t cows = 0;
   for (;;) {
     if (!lines.Next()) return EndsInside(lines, why);
     if (lines.line == "end") return true;
-    bool read = lines.line.compare(0, 4, "cow ") == 0      ? ReadCow(lines, e, why)
+    bool cow = lines.line.compare(0, 4, "cow ") == 0 || lines.line.compare(0, 5, "cows ") == 0;
+    bool read = cow                                        ? ReadCow(lines, e, &cows, why)
                 : lines.line.compare(0, 7, "cowboy ") == 0 ? ReadCowboy(lines, e, why)
                                                            : Fault(lines, "a line no entry holds", why);
     if (!read) return false;
-    if (!e.cowboys.empty() && lines.line.compare(0, 4, "cow ") == 0)
-      return Fault(lines, "a cow after the cowboys", why);
+    if (!e.cowboys.empty() && cow) return Fault(lines, "a cow after the cowboys", why);
   }
 }
 
@@ -281,19 +296,69 @@ void AddEntry(RanchBook& book, BookEntry entry) {
   FoldBook(book);
 }
 
-// Bytes an entry takes in the written book, without writing it.
-static std::size_t EntryBytes(const BookEntry& e) {
-  std::string text;
-  WriteEntry(text, e);
-  return text.size();
+// Bytes an entry takes in the written book, its lines kept for the write.
+static std::size_t EntryBytes(BookEntry& e) {
+  if (e.asWritten.empty()) WriteEntry(e.asWritten, e);
+  return e.asWritten.size();
+}
+
+std::size_t CowCount(const BookEntry& e) {
+  std::size_t n = 0;
+  for (const BookCow& cow : e.cows) n += static_cast<std::size_t>(cow.count);
+  return n;
+}
+
+// Metres between two cows of a folded line stood up again: apart enough not to push each other.
+constexpr float FoldedCowSpacing = 2.5f;
+
+std::vector<BookCow> CowsOf(const BookEntry& e) {
+  std::vector<BookCow> cows;
+  cows.reserve(CowCount(e));
+  for (const BookCow& line : e.cows) {
+    int32_t side = 1;
+    while (side * side < line.count) ++side;
+    float half = static_cast<float>(side - 1) * FoldedCowSpacing / 2.0f;
+    for (int32_t i = 0; i < line.count; ++i) {
+      Vec3 at = line.position;
+      if (line.count > 1) {
+        at.x += static_cast<float>(i % side) * FoldedCowSpacing - half;
+        at.y += static_cast<float>(i / side) * FoldedCowSpacing - half;
+      }
+      cows.push_back({at, line.strays});
+    }
+  }
+  return cows;
 }
 
 // Whether the later entry stands up the same cows and cowboys as the earlier: as many cows, and
 // the same hands by name. Where the herd stood and the switches may differ.
 static bool SameHerdAndHands(const BookEntry& earlier, const BookEntry& later) {
-  if (earlier.cows.size() != later.cows.size() || earlier.cowboys.size() != later.cowboys.size()) return false;
+  if (CowCount(earlier) != CowCount(later) || earlier.cowboys.size() != later.cowboys.size()) return false;
   for (std::size_t i = 0; i < earlier.cowboys.size(); ++i)
     if (earlier.cowboys[i].name != later.cowboys[i].name) return false;
+  return true;
+}
+
+// Folds the entry's cows into one line for the herd and one for the strays, each at their
+// average place. False when it has two lines or fewer already.
+static bool FoldCows(BookEntry& e) {
+  if (e.cows.size() <= 2) return false;
+  std::vector<BookCow> folded;
+  for (bool strays : {false, true}) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int32_t count = 0;
+    for (const BookCow& cow : e.cows) {
+      if (cow.strays != strays) continue;
+      x += static_cast<double>(cow.position.x) * cow.count;
+      y += static_cast<double>(cow.position.y) * cow.count;
+      z += static_cast<double>(cow.position.z) * cow.count;
+      count += cow.count;
+    }
+    if (count > 0)
+      folded.push_back({{static_cast<float>(x / count), static_cast<float>(y / count), static_cast<float>(z / count)},
+                        strays, count});
+  }
+  e.cows = std::move(folded);
   return true;
 }
 
@@ -301,32 +366,47 @@ void FoldBook(RanchBook& book) {
   std::vector<BookEntry>& entries = book.entries;
   std::size_t bytes = sizeof BookFirstLine;
   std::vector<std::size_t> sizes;
-  for (const BookEntry& e : entries) {
+  for (BookEntry& e : entries) {
     sizes.push_back(EntryBytes(e));
     bytes += sizes.back();
   }
-  while (entries.size() > 1 && (entries.size() > BookMaxEntries || bytes > BookMaxBytes)) {
-    // An entry that repeats the herd and hands of the one before, the oldest such; when none
-    // does, the oldest entry of all.
-    std::size_t foldable = entries.size() > BookKeptWhole ? entries.size() - BookKeptWhole : 0;
-    std::size_t drop = 0;
-    bool repeated = false;
-    for (std::size_t i = 1; i < foldable && !repeated; ++i)
-      if (SameHerdAndHands(entries[i - 1], entries[i])) {
-        drop = i;
-        repeated = true;
+  auto over = [&] { return entries.size() > BookMaxEntries || bytes > BookMaxBytes; };
+  auto resize = [&](std::size_t i) {
+    entries[i].asWritten.clear();
+    bytes -= sizes[i];
+    sizes[i] = EntryBytes(entries[i]);
+    bytes += sizes[i];
+  };
+  // The older entries first; only when they are folded as far as they go, the newest but one.
+  for (std::size_t keep : {BookKeptWhole, std::size_t(1)}) {
+    while (entries.size() > 1 && over()) {
+      std::size_t foldable = entries.size() > keep ? entries.size() - keep : 0;
+      std::size_t repeat = 0;  // an entry that repeats the herd and hands of the one before, the oldest such
+      for (std::size_t i = 1; i < foldable && repeat == 0; ++i)
+        if (SameHerdAndHands(entries[i - 1], entries[i])) repeat = i;
+      if (repeat > 0) {
+        // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
+        BookEntry& kept = entries[repeat - 1];
+        kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, entries[repeat].wagesPaidMsAgo);
+        resize(repeat - 1);
+        bytes -= sizes[repeat];
+        sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(repeat));
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(repeat));
+        continue;
       }
-    if (repeated) {
-      // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
-      BookEntry& kept = entries[drop - 1];
-      kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, entries[drop].wagesPaidMsAgo);
-      bytes -= sizes[drop - 1];
-      sizes[drop - 1] = EntryBytes(kept);
-      bytes += sizes[drop - 1];
+      bool folded = false;
+      for (std::size_t i = 0; i < foldable && !folded && bytes > BookMaxBytes; ++i)
+        if (FoldCows(entries[i])) {
+          resize(i);
+          folded = true;
+        }
+      if (folded) continue;
+      if (keep > 1 && entries.size() <= BookMaxEntries) break;  // over in bytes: fold the newer ones too
+      if (foldable == 0) break;
+      bytes -= sizes.front();
+      sizes.erase(sizes.begin());
+      entries.erase(entries.begin());
     }
-    bytes -= sizes[drop];
-    sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(drop));
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(drop));
   }
 }
 

@@ -9,10 +9,12 @@
 
 #include "host/types.h"
 
-// One cow as the entry saw it.
+// One cow as the entry saw it, or (count above 1, in an entry folded small) that many cows about
+// the place where they stood on average.
 struct BookCow {
-  Vec3 position;  // metres
-  bool strays;    // in StrayList as well as in the herd
+  Vec3 position;      // metres
+  bool strays;        // in StrayList as well as in the herd
+  int32_t count = 1;  // 1 .. BookMaxCows
 };
 
 // One cowboy as the entry saw him.
@@ -36,6 +38,9 @@ struct BookEntry {
   int32_t wagesPaidMsAgo = 0;  // game time since the last wage pass, 0 .. BookWageClockMaxMs
   std::vector<BookCow> cows;
   std::vector<BookCowboy> cowboys;
+  // The entry's lines as the book writes them, kept by the fold so that a write formats only what
+  // changed; empty until then. Whatever changes an entry in a book empties it.
+  std::string asWritten;
 };
 
 // Entries oldest first, their stamps rising strictly.
@@ -44,9 +49,9 @@ struct RanchBook {
 };
 
 extern const char BookFirstLine[];                      // "Drover ranch book, version 1"
-constexpr std::size_t BookMaxEntries = 32;              // older ones are folded away beyond this
-constexpr std::size_t BookKeptWhole = 8;                // the newest entries are never folded
-constexpr std::size_t BookMaxBytes = 256u * 1024u;      // the written book, once folded
+constexpr std::size_t BookMaxEntries = 160;             // older ones are folded away beyond this
+constexpr std::size_t BookKeptWhole = 8;                // the newest entries keep each cow's place
+constexpr std::size_t BookMaxBytes = 192u * 1024u;      // the written book, once folded
 constexpr std::size_t BookMaxReadBytes = 1u << 20;      // a longer file is damaged
 constexpr std::size_t BookMaxCows = 4096;               // in one entry
 constexpr std::size_t BookMaxCowboys = 3;               // in one entry
@@ -77,15 +82,24 @@ bool DropEntriesAfter(RanchBook& book, int64_t stampSeconds);
 // moment is replaced. Then folds the book within its bounds (FoldBook).
 void AddEntry(RanchBook& book, BookEntry entry);
 
-// Keeps the book within BookMaxEntries and BookMaxBytes. While over either, an entry that holds the
-// same cows and cowboys as the one before it (the herd's place, a switch or the standing moved on)
-// gives way first, the oldest such: a save made in its time comes back as the entry before, with
-// every cow and cowboy it had paid for, only where the herd stood a little earlier, and with the
-// wage clock of the later where a wage was paid between the two (never a wage owed twice). When no entry
-// repeats its neighbour, the oldest gives way: the book reaches back over the ranch's latest
-// BookMaxEntries changes, and a save older than that finds the ranch starting afresh. The newest
-// BookKeptWhole entries always stay.
+// Keeps the book within BookMaxEntries and BookMaxBytes, folding the oldest first and the newest
+// BookKeptWhole entries last. While over either:
+// - an entry that holds the same cows and cowboys as the one before it (the herd's place, a switch
+//   or the standing moved on) gives way: a save made in its time comes back as the entry before,
+//   with every cow and cowboy it had paid for, only where the herd stood a little earlier, and with
+//   the wage clock of the later where a wage was paid between the two (never a wage owed twice);
+// - else, over in bytes, an entry's cows are folded into two lines, the herd's and the strays',
+//   each a count at their average place: a save made in its time gets every cow back, standing
+//   together there;
+// - else the oldest entry gives way: the book reaches back over the ranch's latest BookMaxEntries
+//   changes of herd or hands (fewer at thousands of cows), and a save older than that finds the
+//   ranch starting afresh.
 void FoldBook(RanchBook& book);
+
+// The cows an entry stands up: its cows, those of a folded line each on its own spot of a square
+// about their average place, 2.5 m apart.
+std::vector<BookCow> CowsOf(const BookEntry& e);
+std::size_t CowCount(const BookEntry& e);
 
 // "12 May 1899 at 14:30": the game's calendar at the moment, in the log's words.
 std::string CalendarText(int64_t stampSeconds);

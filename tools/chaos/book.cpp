@@ -2,6 +2,7 @@
 // in a write, and the check after each start that the ranch of the save's moment stands again.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -171,6 +172,8 @@ std::string Story(const Play& p, const Play::StandUp& s) {
       cows = 0;
     } else if (std::strncmp(line, "cow ", 4) == 0) {
       ++cows;
+    } else if (std::strncmp(line, "cows ", 5) == 0) {
+      cows += std::atoi(line + 5);
     } else if (std::strncmp(line, "end", 3) == 0) {
       text += " " + stamp + "=" + std::to_string(cows);
     }
