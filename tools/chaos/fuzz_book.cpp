@@ -1,11 +1,13 @@
 // The ranch book's reader fuzzed: whatever bytes a Drover.ranch holds, reading them never fails
 // but by refusing, and a book it accepts is one the writer writes back byte for byte, within the
-// bounds, whose newest entry a fold keeps. Built with libFuzzer (the fuzz preset) it is
+// bounds, whose newest entry a fold keeps and whose every moment it keeps with as many cows (each
+// standing on its own spot when stood up). Built with libFuzzer (the fuzz preset) it is
 // drover-fuzz-book; without it, drover-fuzz-book-replay reads the files it is given once each.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "book/pages.h"
@@ -33,11 +35,17 @@ void ReadOne(const uint8_t* data, std::size_t size) {
   if (WriteBook(again) != written) Fail("what was read writes back otherwise", text);
   if (book.entries.empty()) return;
   int64_t newest = book.entries.back().stampSeconds;
+  std::map<int64_t, std::size_t> cows;  // each moment's herd, which a fold may move but never count otherwise
+  for (const BookEntry& e : book.entries) cows[e.stampSeconds] = CowCount(e);
   BookEntry entry = book.entries.front();
   entry.stampSeconds = newest + 1;
   AddEntry(book, entry);
   if (book.entries.back().stampSeconds != newest + 1 || book.entries.size() > BookMaxEntries)
     Fail("an entry added to a good book does not stay the newest within the bounds", text);
+  for (const BookEntry& e : book.entries) {
+    if (e.stampSeconds <= newest && CowCount(e) != cows[e.stampSeconds]) Fail("a fold changed a moment's herd", text);
+    if (CowsOf(e).size() != CowCount(e)) Fail("a folded herd stands up another number of cows", text);
+  }
   CalendarText(newest);
 }
 
