@@ -298,7 +298,10 @@ void AddEntry(RanchBook& book, BookEntry entry) {
 
 // Bytes an entry takes in the written book, its lines kept for the write.
 static std::size_t EntryBytes(BookEntry& e) {
-  if (e.asWritten.empty()) WriteEntry(e.asWritten, e);
+  if (e.asWritten.empty()) {
+    WriteEntry(e.asWritten, e);
+    e.asWritten.shrink_to_fit();  // kept for the book's life: no room to spare
+  }
   return e.asWritten.size();
 }
 

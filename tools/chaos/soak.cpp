@@ -263,10 +263,11 @@ int main(int argc, char** argv) {
   long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
   // What the mode holds more at the end than at the baseline may take room; nothing else.
   long long explained = 65536 + 64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
-  // With KeepRanch the ranch book is held in memory as well, in less than twice its bytes on disk.
+  // With KeepRanch the ranch book is held in memory as well, its entries and each entry's lines as
+  // written, in less than three times its bytes on disk.
   std::error_code bookError;
   auto bookBytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), bookError);
-  if (keepsRanch && !bookError) explained += 2 * static_cast<long long>(bookBytes);
+  if (keepsRanch && !bookError) explained += 3 * static_cast<long long>(bookBytes);
   if (heapGrowth > explained) {
     ++violations;
     std::printf("VIOLATION at the end: the heap in use beside the world's records grew by %lld B from %s, more than "
