@@ -159,7 +159,8 @@ void PrintTally(const char* title, const std::map<std::string, long>& tally) {
 // records hold: characters, blips and prompts stay in the game whoever made them (an earlier load's
 // among them), so what is left is the plug-in's, the hook's and this program's.
 struct HeapMark {
-  std::size_t bytes = 0, worldBytes = 0;
+  long long bytes = 0;  // below zero where the world's records are reckoned above the heap in use
+  std::size_t worldBytes = 0;
   std::size_t cowsAndHands = 0;
   bool taken = false;
 };
@@ -168,7 +169,7 @@ HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
   checks.Compact();
   HeapMark m;
   m.worldBytes = play.d.world().HeldBytes(sim::AllocationCost);
-  m.bytes = sim::HeapInUse() - m.worldBytes;
+  m.bytes = static_cast<long long>(sim::HeapInUse()) - static_cast<long long>(m.worldBytes);
   m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
   m.taken = true;
   return m;
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
 
   if (!baseline.taken) baseline = MarkHeap(play, checks);
   HeapMark end = MarkHeap(play, checks);
-  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
+  long long heapGrowth = end.bytes - baseline.bytes;
   // What the mode holds more at the end than at the baseline may take room; nothing else.
   long long explained = 65536 + 64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
   // With KeepRanch the ranch book is held in memory as well, its entries and each entry's lines as
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
                 "the end\n",
                 play.gameLoads, play.gameRestarts, play.powerCuts, ec ? -1ll : static_cast<long long>(bytes));
   }
-  std::printf("  heap in use beside the world's records: %zu B at %s, %zu B at the end\n", baseline.bytes,
+  std::printf("  heap in use beside the world's records: %lld B at %s, %lld B at the end\n", baseline.bytes,
               Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
   std::printf("  the world's records: %zu B, then %zu B\n", baseline.worldBytes, end.worldBytes);
   std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld save loads, %ld violations, "
