@@ -63,21 +63,6 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count) {
 
 void CloseAppendFile(AppendFile file) { close(static_cast<int>(reinterpret_cast<intptr_t>(file) - 1)); }
 
-bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing) {
-  std::string why;
-  *missing = false;
-  std::FILE* file = OpenPluginFileForReading(name, missing, &why);
-  if (file == nullptr) return false;
-  bytes->clear();
-  char chunk[4096];
-  std::size_t n = 0;
-  while (bytes->size() <= maxBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
-  bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  if (bytes->size() > maxBytes + 1) bytes->resize(maxBytes + 1);
-  return read;
-}
-
 bool ReplacePluginFile(const char* name, const std::string& bytes) {
   std::string path = PathBesidePlugin(name), fresh = path + ".new";
   int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -81,21 +81,6 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count) {
 
 void CloseAppendFile(AppendFile file) { CloseHandle(static_cast<HANDLE>(file)); }
 
-bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing) {
-  std::string why;
-  *missing = false;
-  std::FILE* file = OpenPluginFileForReading(name, missing, &why);
-  if (file == nullptr) return false;
-  bytes->clear();
-  char chunk[4096];
-  std::size_t n = 0;
-  while (bytes->size() <= maxBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, n);
-  bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  if (bytes->size() > maxBytes + 1) bytes->resize(maxBytes + 1);
-  return read;
-}
-
 bool ReplacePluginFile(const char* name, const std::string& bytes) {
   std::wstring path = PathBesidePlugin(name), fresh = path + L".new";
   HANDLE file = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

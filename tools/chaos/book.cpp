@@ -182,6 +182,19 @@ std::string Story(const Play& p, const Play::StandUp& s) {
   return text;
 }
 
+// The cows (or riders) standing after a start against the save's moment: no more than were
+// listed then, and no fewer than were living, less the creations the game refused.
+void CheckCount(const std::string& what, const char* standing, const char* listedAs, int now, int listed, int living,
+                int gone, int refused, std::vector<std::string>& out) {
+  if (now <= listed + gone && now + refused >= living) return;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "after %s, %d %s; the ranch at the save's moment had %d living of %d %s (%d gone lately), %d "
+                "creations refused",
+                what.c_str(), now, standing, living, listed, listedAs, gone, refused);
+  out.push_back(text);
+}
+
 void CheckStandUp(Play& p, std::vector<std::string>& out) {
   Play::StandUp& s = p.standUp;
   const sim::World& w = p.d.world();
@@ -189,21 +202,9 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
   // Each creation the game refused (its pool full, or a fault) is a cow, or a cowboy, missing.
   int refused = static_cast<int>(w.creationsRefused - s.refusedAtStart);
   const Play::RanchMoment& e = s.expected;
-  char text[320];
-  if (now.listedCows > e.listedCows + e.goneCows || now.listedCows + refused < e.livingCows) {
-    std::snprintf(text, sizeof text,
-                  "after %s, %d cows stand; the ranch at the save's moment had %d living of %d in the herd "
-                  "(%d gone lately), %d creations refused",
-                  s.what.c_str(), now.listedCows, e.livingCows, e.listedCows, e.goneCows, refused);
-    out.push_back(text);
-  }
-  if (now.listedRiders > e.listedRiders + e.goneRiders || now.listedRiders + refused < e.livingRiders) {
-    std::snprintf(text, sizeof text,
-                  "after %s, %d cowboys ride; the ranch at the save's moment had %d living of %d hired "
-                  "(%d gone lately), %d creations refused",
-                  s.what.c_str(), now.listedRiders, e.livingRiders, e.listedRiders, e.goneRiders, refused);
-    out.push_back(text);
-  }
+  CheckCount(s.what, "cows stand", "in the herd", now.listedCows, e.listedCows, e.livingCows, e.goneCows, refused, out);
+  CheckCount(s.what, "cowboys ride", "hired", now.listedRiders, e.listedRiders, e.livingRiders, e.goneRiders, refused,
+             out);
   for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i)
     if (p.d.Ledger()[i].kind == "take")
       out.push_back("after " + s.what + ", " + scenarios::Money(-p.d.Ledger()[i].delta) +
