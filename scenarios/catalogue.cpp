@@ -8,6 +8,7 @@ void PlayRustlerRaid(sim::Driver& d, Run& run);
 void PlayCowboysStrays(sim::Driver& d, Run& run);
 void PlayHerdDrive(sim::Driver& d, Run& run);
 void PlayCattleDrivePad(sim::Driver& d, Run& run);
+void PlayRanchBook(sim::Driver& d, Run& run);
 
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
@@ -22,6 +23,8 @@ const std::vector<Scenario>& Catalogue() {
        PlayHerdDrive},
       {"cattle-drive-pad", "the default drive on a controller: herding switched on with the pad's combination", 20 * 60000,
        7, PlayCattleDrivePad},
+      {"ranch-book", "KeepRanch: six head bought and saved, four more; a save load and a restart bring back six; sold",
+       20 * 60000, 5, PlayRanchBook, "[Ranch]\nKeepRanch = yes\n"},
   };
   return all;
 }

@@ -164,6 +164,32 @@ bool RideOnUntilRaid(sim::Driver& d, Run& run, const Point& camp, const char* pa
   return true;
 }
 
+}  // namespace
+
+bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids) {
+  HerdView h = LookAtHerd(d);
+  Point camp = NearestSaleCamp(d, Point{h.centre.x, h.centre.y, h.centre.z});
+  run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
+                  " m away");
+  if (!RideBehind(d, run, camp)) return false;
+  if (!SwitchTo(d, run, "Toggle Rustlers", raids ? "ENABLED" : "DISABLED")) return false;
+  if (!SwitchTo(d, run, "Herding", "ACTIVE")) return false;
+
+  if (!DriveHerdTo(d, run, camp, pace)) return false;
+  if (raids && !RideOnUntilRaid(d, run, camp, pace)) return false;
+  RunFor(d, run, 1000);  // the herd halts
+  if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
+               "every cow stands within 40 m of the sale camp"))
+    return false;
+  if (Distance(camp, d.PlayerPosition()) >= SaleReach && !RideTo(d, run, camp.x, camp.y, RideSpeed)) return false;
+  if (!Complete(d, run, "Sell Cows")) return false;
+  WaitFor(d, run, [&] { return HerdSizeOnHud(d) == 0; }, PromptTimeoutMs, "the sale takes the whole herd");
+  run.Expect(d, d.Characters(sim::Role::Cow).empty(), "no cow of the herd is left at the camp");
+  return true;
+}
+
+namespace {
+
 void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
   d.SetCash(drive.startCash);
   d.SetPlayerPosition(BuyCampA.x, BuyCampA.y, BuyCampA.z);
@@ -176,25 +202,8 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
 
   if (!BuyCows(d, run, drive.cows) || !HireCowboys(d, run, drive.cowboys)) return;
 
-  Point camp = NearestSaleCamp(d, BuyCampA);
-  HerdView h = LookAtHerd(d);
-  run.Note(d, "sale camp " + std::to_string(static_cast<int>(PlanarDistance(camp.x, camp.y, h.centre.x, h.centre.y))) +
-                  " m away");
-  if (!RideBehind(d, run, camp)) return;
-  if (!SwitchTo(d, run, "Toggle Rustlers", drive.raids ? "ENABLED" : "DISABLED")) return;
-  if (!SwitchTo(d, run, "Herding", "ACTIVE")) return;
-
   int bought = HerdSizeOnHud(d);
-  if (!DriveHerdTo(d, run, camp, drive.pace)) return;
-  if (drive.raids && !RideOnUntilRaid(d, run, camp, drive.pace)) return;
-  RunFor(d, run, 1000);  // the herd halts
-  if (!WaitFor(d, run, [&] { return EveryCowWithin(d, camp, SaleReach); }, 30000,
-               "every cow stands within 40 m of the sale camp"))
-    return;
-  if (Distance(camp, d.PlayerPosition()) >= SaleReach && !RideTo(d, run, camp.x, camp.y, RideSpeed)) return;
-  if (!Complete(d, run, "Sell Cows")) return;
-  WaitFor(d, run, [&] { return HerdSizeOnHud(d) == 0; }, PromptTimeoutMs, "the sale takes the whole herd");
-  run.Expect(d, d.Characters(sim::Role::Cow).empty(), "no cow of the herd is left at the camp");
+  if (!DriveAndSell(d, run, drive.pace, drive.raids)) return;
   run.Expect(d, bought == drive.cows, "the herd counted every cow bought");
   run.Expect(d, Saw(run, " in cowboy wages"), "the hands were paid on the way");
 }

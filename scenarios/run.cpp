@@ -143,6 +143,7 @@ void SummariseLedger(const sim::Driver& d, Summary& s) {
       case MoneyChange::Wages: ++s.wagePasses; s.spentOnWages -= e.delta; break;
       case MoneyChange::PerHead: ++s.cowsSold; s.earnedPerHead += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
       case MoneyChange::Market: s.earnedFromMarket += e.delta; s.saleAskedNotMoved += e.asked - e.delta; break;
+      case MoneyChange::SaveLoad: s.fromSaveLoads += e.delta; break;
       case MoneyChange::Other: s.otherChanges += e.delta; break;
     }
   }
@@ -230,6 +231,8 @@ std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger)
     MoneyChange k = MoneyChange::Other;
     if (!started && e.kind == "set") {
       k = MoneyChange::Start;
+    } else if (e.kind == "load") {
+      k = MoneyChange::SaveLoad;
     } else if (e.kind == "take") {
       k = e.delta == -CowPriceCents ? MoneyChange::Cow : e.delta == -CowboyHireCents ? MoneyChange::Hire : MoneyChange::Wages;
     } else if (e.kind == "give") {
@@ -252,7 +255,18 @@ sim::DriverOptions OptionsFor(uint64_t seed) {
   return o;
 }
 
+sim::DriverOptions OptionsFor(const Scenario& s, uint64_t seed) {
+  sim::DriverOptions o = OptionsFor(seed);
+  if (s.settings != nullptr) {
+    o.pluginFolder = sim::FreshFolder(std::string("drover-") + s.name);
+    o.removePluginFolder = true;
+  }
+  return o;
+}
+
 void Play(const Scenario& s, sim::Driver& d, Run& run) {
+  if (s.settings != nullptr && !d.WriteBesidePlugin("Drover.ini", s.settings))
+    run.Expect(d, false, "the scenario's Drover.ini is written beside the plug-in");
   int64_t start = d.GameTime();
   run.deadlineMs = start + (run.lengthMs > 0 ? run.lengthMs : s.defaultLengthMs);
   Watch w;

@@ -36,6 +36,7 @@ struct Summary {
   // What the sale's payments asked for beyond what they moved: all of it when the game ignores
   // their codes (GameReadings::oddPaymentCodeMoves false), else nothing.
   int32_t saleAskedNotMoved = 0;
+  int32_t fromSaveLoads = 0;                        // the money a save brought back when the game loaded it
   int32_t otherChanges = 0;                         // ledger changes that fit none of the above
   int wagePasses = 0, raids = 0, cowboysGone = 0;
   std::vector<CowboySeen> cowboysHired;
@@ -74,6 +75,9 @@ struct Scenario {
   int64_t defaultLengthMs;  // game time
   uint64_t defaultSeed;
   void (*play)(sim::Driver& d, Run& run);
+  // Drover.ini as the scenario plays with it, or null to play with none. A scenario with settings
+  // plays in a game folder of its own (OptionsFor), where its files (the ranch book) start afresh.
+  const char* settings = nullptr;
 };
 
 // Every scenario, in the order drover-sim lists them; the first is the default.
@@ -83,6 +87,9 @@ const Scenario* FindScenario(const std::string& name);
 // The driver options a scenario runs with for a seed: the seed drives the simulated game's random
 // numbers and the start of the tick count, from which the plug-in seeds its own generator.
 sim::DriverOptions OptionsFor(uint64_t seed);
+// The same for the scenario: one with settings gets a fresh game folder of its own, removed with
+// the driver, where Play writes its Drover.ini.
+sim::DriverOptions OptionsFor(const Scenario& s, uint64_t seed);
 
 // Plays a scenario on a driver whose plug-in is loaded: notes what the player sees each frame,
 // plays the script, keeps the game running to run.lengthMs when that is set, fails the run when
@@ -157,9 +164,15 @@ std::vector<CowboySeen> CowboysOnHud(const sim::Driver& d);
 
 // What each change of the ledger was for, in ledger order: the cash set before anything else is
 // the start, a take of the cow price a cow, of the hire price a hire, any other take a wage pass
-// (wages are cents a cowboy), and the sale's two kinds of payment by their codes.
-enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, Other };
+// (wages are cents a cowboy), the sale's two kinds of payment by their codes, and the money as a
+// save had it when the game loaded one.
+enum class MoneyChange { Start, Cow, Hire, Wages, PerHead, Market, SaveLoad, Other };
 std::vector<MoneyChange> SortLedger(const std::vector<sim::LedgerEntry>& ledger);
+
+// From where the herd stands, rides behind it, sets raids as asked and switches herding on (by what
+// the settings bind), drives it to the nearest sale camp at the pace and sells it there; true once the sale prompt was completed (whether the
+// sale then took every cow is an expectation of its own).
+bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids);
 
 // Buys cows with "Buy Cows", or hires cowboys with "Hire Cowboy", one at a time, each waiting
 // until the overlay counts it; the player must stand at a buy camp.

@@ -1,4 +1,6 @@
 // The scenario driver over the simulated host.
+#include <filesystem>
+#include <fstream>
 #include "driver.h"
 
 #include <algorithm>
@@ -72,6 +74,7 @@ Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(opti
     std::string copy = CopyIntoFolder(pluginPath_, options.pluginFolder, &error);
     if (copy.empty()) host_->Violation("cannot copy the plug-in into " + options.pluginFolder + ": " + error);
     else pluginPath_ = copy;
+    if (options.removePluginFolder) removeFolder_ = options.pluginFolder;
   }
   if (!options.workingDirectory.empty()) {
     previousDirectory_ = CurrentDirectory();
@@ -85,6 +88,24 @@ Driver::Driver(const DriverOptions& options) : host_(new Host(ToHostOptions(opti
 Driver::~Driver() {
   if (plugin_ != nullptr) Unload();
   if (!previousDirectory_.empty()) ChangeDirectory(previousDirectory_);
+  if (!removeFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::u8path(removeFolder_), ec);
+  }
+}
+
+std::string FreshFolder(const std::string& name) {
+  static int made = 0;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  std::string leaf = name + "-" + std::to_string(ProcessNumber()) + "-" + std::to_string(++made);
+  return (folder / leaf).u8string();
+}
+
+bool Driver::WriteBesidePlugin(const std::string& name, const std::string& text) const {
+  std::ofstream out(std::filesystem::u8path(BesidePlugin(name)), std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
 }
 
 bool Driver::BlockFile(const std::string& name) { return MakeDirectory(name); }
@@ -107,6 +128,30 @@ void Driver::Unload() {
   if (plugin_ == nullptr) return;
   PluginClose(plugin_);
   plugin_ = nullptr;
+}
+
+bool Driver::LoadSave(int index) {
+  std::vector<World::Save>& saves = world().saves;
+  if (saves.empty() || index >= static_cast<int>(saves.size())) return false;
+  World::Save save = saves[index < 0 ? saves.size() - 1 : static_cast<std::size_t>(index)];
+  world().LoadSave(save);
+  if (world().readings.restartsScriptOnLoad && host_->ScriptRegistered()) host_->RestartScript();
+  return true;
+}
+
+bool Driver::RestartGame() {
+  Unload();
+  if (!world().saves.empty()) {
+    world().LoadSave(world().saves.back());
+  } else {
+    World::Save now;
+    now.calendarSeconds = world().calendarSeconds;
+    now.cash = world().cash;
+    now.clockDay = world().clockDay;
+    now.player = PlayerPosition();
+    world().LoadSave(now);
+  }
+  return Load();
 }
 
 void Driver::RunFrames(int n) {

@@ -64,7 +64,11 @@ struct DriverOptions {
   // When set, the plug-in is copied into this folder (made if need be) and loaded from there, as
   // from a game folder: its Drover.ini and Drover.log are the ones there. UTF-8, any script.
   std::string pluginFolder;
+  bool removePluginFolder = false;  // the folder and all in it go with the driver
 };
+
+// A folder path of the system's temporary folder no run has used: the name, the process and a count.
+SIM_API std::string FreshFolder(const std::string& name);
 
 // Windows virtual-key codes of the mode's hotkeys.
 enum : uint32_t { KeyPageUp = 0x21, KeyC = 0x43, KeyK = 0x4B, KeyO = 0x4F, KeyP = 0x50, KeyU = 0x55 };
@@ -83,6 +87,7 @@ class SIM_API Driver {
   const std::string& PluginPath() const { return pluginPath_; }
   // A file beside the plug-in (Drover.ini, Drover.log), UTF-8.
   std::string BesidePlugin(const std::string& name) const;
+  bool WriteBesidePlugin(const std::string& name, const std::string& text) const;
   const std::string& LoadError() const { return loadError_; }
 
   // Time.
@@ -103,6 +108,21 @@ class SIM_API Driver {
   // The game loads a save: the hook starts the plug-in's script again on a fresh fibre without
   // unloading it; the running pass is dropped wherever it waits.
   void RestartScript() { host_->RestartScript(); }
+  // The game's calendar (see World): seconds since 1 January 1898; sleeping moves it ahead.
+  int64_t CalendarSeconds() const { return world().calendarSeconds; }
+  void SetCalendarSeconds(int64_t seconds) { world().calendarSeconds = seconds; }
+  void Sleep(int hours) { world().Sleep(hours); }
+  // Saves: the player saves, or the game autosaves; what a load brings back (World::Save).
+  void SaveGame(bool autosave = false) { world().MakeSave(autosave); }
+  const std::vector<World::Save>& Saves() const { return world().saves; }
+  // The game loads the save (the latest when none is named): calendar, money and the player's
+  // place as saved, every character gone, a loading screen up; the hook starts the script again
+  // under restart=yes. False when there is no such save.
+  bool LoadSave(int index = -1);
+  // The player quits the game and starts it again: the plug-in is unloaded, the game loads its
+  // latest save (or, with none, stays as it was, its characters gone) behind a loading screen,
+  // and the plug-in is loaded afresh. Files on disk stay. False when the plug-in would not load.
+  bool RestartGame();
   // Called after every frame is drawn.
   void SetObserver(std::function<void(Driver&)> observer);
 
@@ -224,6 +244,7 @@ class SIM_API Driver {
   std::function<void(Driver&)> observer_;
   std::vector<uint32_t> keysDown_;
   std::string previousDirectory_;
+  std::string removeFolder_;
 };
 
 SIM_API uint32_t HashName(const char* name);  // the game's name hash

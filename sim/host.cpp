@@ -316,6 +316,8 @@ void Host::RunFrame() {
   ++world.frame;
   world.tickMs += dt;
   world.gameTimeMs += dt;
+  world.AdvanceCalendar(dt);
+  world.StepLoading();
 
   // 2. The world moves; models stream in.
   world.Step(static_cast<float>(dt) / 1000.0f);

@@ -209,6 +209,7 @@ void CreateCharacter(NativeCall& c) {
   }
   bool faultApplies = c.world.failCreateModel == 0 || c.world.failCreateModel == model;
   if (c.world.PoolInUse() >= c.world.poolSize || (faultApplies && c.world.failCreateCharacter.Fire())) {
+    ++c.world.creationsRefused;
     c.ReturnU32(0);
     return;
   }
@@ -541,6 +542,8 @@ void AttackTarget(NativeCall& c) {
 }
 
 void ClockDay(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.clockDay)); }
+void CalendarSeconds(NativeCall& c) { c.ReturnU32(static_cast<uint32_t>(c.world.calendarSeconds)); }
+void LoadingScreenActive(NativeCall& c) { c.ReturnBool(c.world.LoadingScreenUp()); }
 
 void CheckPlayerIndex(NativeCall& c) {
   if (c.I32(0) != c.world.playerIndex) Fail(c, "not the player's index");
@@ -649,6 +652,11 @@ void ControlJustReleased(NativeCall& c) {
   c.ReturnBool(c.world.padReleased.count(c.U32(1)) != 0);
 }
 
+void PlayerControlOn(NativeCall& c) {
+  CheckPlayerIndex(c);
+  c.ReturnBool(c.world.PlayerInControl());
+}
+
 void UsingKeyboardAndMouse(NativeCall& c) {
   ExpectInt(c, 0, 0);
   c.ReturnBool(c.world.usingKeyboard);
@@ -734,13 +742,16 @@ const NativeInfo Table[] = {
     {0xF3A21BCD95725A4Aull, "ControlPressed", "ih", B, ControlPressed},
     {0x50F940259D3841E6ull, "ControlJustReleased", "ih", B, ControlJustReleased},
     {0xA571D46727E2B718ull, "UsingKeyboardAndMouse", "i", B, UsingKeyboardAndMouse},
+    {0x78FD8BE812E436B2ull, "CalendarSeconds", "", I, CalendarSeconds},
+    {0x71D4BF5890659B0Cull, "LoadingScreenActive", "", B, LoadingScreenActive},
+    {0x7964097FCE4C244Bull, "PlayerControlOn", "i", B, PlayerControlOn},
     {0x535384D6067BA42Eull, "IsPauseMenuActive", "", B, IsPauseMenuActive},
     {0x37DF360F235A3893ull, "UpdateOnscreenKeyboard", "", I, UpdateOnscreenKeyboard},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The sixty-eight natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 69, "sixty-nine natives");
+// The seventy-one natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 72, "seventy-two natives");
 
 }  // namespace
 

@@ -30,6 +30,9 @@ SIM_API std::size_t HeapInUse();
 // What that count adds for one block of n bytes asked for.
 SIM_API std::size_t AllocationCost(std::size_t n);
 
+// This process's number, as the system gives it.
+unsigned long ProcessNumber();
+
 // Whether standard error is a terminal, where a progress line may be redrawn in place.
 SIM_API bool StderrIsTerminal();
 

@@ -106,4 +106,6 @@ std::size_t AllocationCost(std::size_t n) {
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
+unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
+
 }  // namespace sim

@@ -84,4 +84,6 @@ std::size_t AllocationCost(std::size_t n) { return n; }  // the walk counts the 
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
+unsigned long ProcessNumber() { return GetCurrentProcessId(); }
+
 }  // namespace sim

@@ -1,5 +1,6 @@
 // The Windows functions the plug-in imports, as the host build provides them: the tick count,
 // global memory and the clipboard, all kept in the simulated world and able to fail on demand.
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +23,13 @@ uintptr_t NextGlobalHandle = 0x10000;
 }  // namespace
 
 extern "C" {
+
+SIM_API void HostFileWriteStep(int) {
+  sim::World* w = WorldOrNull();
+  if (w == nullptr) return;
+  ++w->fileWriteSteps;
+  if (w->powerCutInSteps > 0 && --w->powerCutInSteps == 0) _exit(sim::World::PowerCutExitCode);
+}
 
 SIM_API uint32_t GetTickCount() {
   sim::World* w = WorldOrNull();

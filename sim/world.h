@@ -251,6 +251,51 @@ struct SIM_API World {
   uint64_t tickMs = 0;      // the Windows tick count
   int32_t clockDay = 0;
   uint64_t frame = 0;
+  // The game's calendar, as _GET_SECONDS_SINCE_BASE_YEAR gives it: seconds since 1 January 1898.
+  // It runs CalendarRate times as fast as the game timer, stands while a loading screen is up,
+  // sleeping jumps it ahead, and it travels with a save: loading an older one moves it back.
+  static constexpr int64_t CalendarRate = 30;
+  static constexpr int64_t CalendarStart = 42876000;  // 12 May 1899, 06:00
+  int64_t calendarSeconds = CalendarStart;
+  int64_t calendarRemainderMs = 0;  // game time not yet a whole calendar second
+  void AdvanceCalendar(int64_t gameMs);
+  void Sleep(int hours) { calendarSeconds += int64_t(hours) * 3600; }
+  // A loading screen is up for this many more frames, then the player is without control for
+  // controlOffFrames more; a game that has started, or loaded a save, is in the player's hands after.
+  static constexpr int LoadingScreenFrames = 45;
+  static constexpr int ControlOffFrames = 15;
+  int loadingFramesLeft = 0;
+  int controlOffFramesLeft = 0;
+  bool LoadingScreenUp() const { return loadingFramesLeft > 0; }
+  bool PlayerInControl() const { return loadingFramesLeft == 0 && controlOffFramesLeft == 0; }
+  void StepLoading();
+  void ShowLoadingScreen() {
+    loadingFramesLeft = LoadingScreenFrames;
+    controlOffFramesLeft = ControlOffFrames;
+  }
+
+  // Saves, the player's and the game's own: what the game restores when one is loaded.
+  struct Save {
+    int64_t madeAtGameMs = 0;
+    int64_t calendarSeconds = 0;
+    int32_t cash = 0;
+    int32_t clockDay = 0;
+    Pos player;
+    bool autosave = false;
+  };
+  std::vector<Save> saves;  // in the order they were made
+
+  // The plug-in's replacing writes, step by step (host build): every step is counted, and when
+  // powerCutInSteps reaches 0 the machine loses its power there: the process ends at once with
+  // PowerCutExitCode, as the soak's child process that plays until the cut.
+  uint64_t fileWriteSteps = 0;
+  int64_t powerCutInSteps = -1;  // -1: never
+  static constexpr int PowerCutExitCode = 77;
+  void MakeSave(bool autosave);
+  // The game loads the save: calendar, money, clock day and the player's place as saved, every
+  // character but the player gone (the world is built again from the save, which never holds a
+  // script's characters), a loading screen up. The caller starts the script again, or not.
+  void LoadSave(const Save& save);
 
   // Characters, keyed by handle (handles are never 0; reused only as reuseGoneHandle says).
   std::map<uint32_t, Character> characters;
@@ -330,6 +375,7 @@ struct SIM_API World {
   // The character pool the whole game shares: at most this many characters besides the player,
   // the world's own included; CreateCharacter answers 0 while it is full.
   int poolSize = 110;
+  uint64_t creationsRefused = 0;  // CreateCharacter answers of 0: the pool full, or a fault
   // The game's population management of characters handed back: a dead one is removed this long
   // after its death or release, whichever came later; a living one once it is this far from the
   // player (in the plane).

@@ -51,9 +51,12 @@ void ExpectSummaryMatchesScreen(const sim::Driver& d, const scenarios::Run& run)
 class AnyPlay : public SimTest {
  protected:
   scenarios::Run Play(const scenarios::Scenario& s, uint64_t seed, const std::string& pluginFolder) {
-    options = scenarios::OptionsFor(seed);
+    options = scenarios::OptionsFor(s, seed);  // a scenario with settings: a game folder of its own
     options.junkHighBits = true;
-    options.pluginFolder = pluginFolder;
+    if (!pluginFolder.empty()) {
+      options.pluginFolder = pluginFolder;
+      options.removePluginFolder = false;
+    }
     scenarios::Run run;
     if (!driver().Load()) {
       ADD_FAILURE() << driver().PluginPath() << ": " << driver().LoadError();

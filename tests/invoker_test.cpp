@@ -198,6 +198,9 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     ControlPressed(HashOfName("INPUT_FRONTEND_RB"));
     ControlJustReleased(HashOfName("INPUT_FRONTEND_LEFT"));
     UsingKeyboardAndMouse();
+    CalendarSeconds();
+    LoadingScreenActive();
+    PlayerControlOn(PlayerIndex());
     IsPauseMenuActive();
     UpdateOnscreenKeyboard();
     DeleteEntity(&a);
@@ -207,7 +210,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 69u);
+  ASSERT_EQ(count, 72u);
   // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
   // SetBlipLabel and never calls it.
   for (std::size_t i = 0; i < count; ++i)

@@ -62,7 +62,7 @@ int TimesCompleted(const scenarios::Run& run, const std::string& label) {
 class ScenarioUnderReading : public SimTest, public ::testing::WithParamInterface<Param> {
  protected:
   scenarios::Run Play(const scenarios::Scenario& s, const sim::GameReadings& readings) {
-    options = scenarios::OptionsFor(s.defaultSeed);
+    options = scenarios::OptionsFor(s, s.defaultSeed);
     options.junkHighBits = true;
     scenarios::Run run;
     d().Readings() = readings;
@@ -106,12 +106,13 @@ TEST_P(ScenarioUnderReading, MeetsItsExpectationsActsOncePerPromptAndAccountsFor
   }
   EXPECT_EQ(market, TimesCompleted(run, "Sell Cows")) << "one market payment for each sale";
   EXPECT_EQ(perHead, sum.cowsSold);
-  if (market > 0) {
+  if (market > 0 && sum.fromSaveLoads == 0) {
     EXPECT_EQ(sum.cowsSold, sum.cowsBought) << "the sale takes the whole herd";
   }
 
   EXPECT_EQ(sum.otherChanges, 0);
-  EXPECT_EQ(sum.startCash - sum.spentOnCows - sum.spentOnHires - sum.spentOnWages + sum.EarnedAtSale(), sum.endCash);
+  EXPECT_EQ(sum.startCash - sum.spentOnCows - sum.spentOnHires - sum.spentOnWages + sum.EarnedAtSale() + sum.fromSaveLoads,
+            sum.endCash);
   EXPECT_EQ(sum.saleAskedNotMoved, 0) << "every payment asked for was paid, under either payment-code reading";
 }
 

@@ -30,7 +30,7 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 class ScenarioTest : public SimTest {
  protected:
   scenarios::Run Play(const scenarios::Scenario& s, uint64_t seed) {
-    options = scenarios::OptionsFor(seed);
+    options = scenarios::OptionsFor(s, seed);
     options.junkHighBits = true;
     driver_.reset();
     scenarios::Run run;

@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 const uint32_t KeyF6 = 0x75, KeyJ = 0x4A;
 const char DefaultsInForce[] =
     "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=PageUp, "
-    "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true";
+    "ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true, KeepRanch=false";
 const char DefaultPadInForce[] =
     "pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, "
     "CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS";
@@ -96,7 +96,7 @@ TEST_F(SettingsAndLog, SettingsBesideThePluginAreReadWhileTheCurrentDirectoryIsE
   EXPECT_EQ(log[0].substr(log[0].size() - std::string("Игры").size()), "Игры") << "the plug-in's own folder";
   EXPECT_EQ(log[1],
             "settings in force: ToggleOverlay=F6, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true");
+            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=true, CowboysEnabled=true, KeepRanch=false");
   EXPECT_TRUE(Problems().empty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
                         }));
   EXPECT_EQ(game.LogLines().at(1),
             "settings in force: ToggleOverlay=U, ToggleHerding=J, SpawnTestCows=O, CaptureCoordinates=P, "
-            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false");
+            "ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=false, KeepRanch=false");
   EXPECT_EQ(OverlayLine("ToggleHud"), "ToggleHud (U) Herding (J): INACTIVE");
   EXPECT_EQ(OverlayLine("Toggle Cowboys"), "Toggle Cowboys (C): DISABLED");
 }

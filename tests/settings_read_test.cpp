@@ -301,9 +301,9 @@ TEST(SettingsRead, ProblemsAreListedUpToAFewDozenThenCounted) {
 // mode's prompts, and the game's own), and never pair the two sticks (Eagle Eye).
 TEST(SettingsRead, PadDefaultsKeepOffTheCostlyButtons) {
   const std::vector<uint32_t> values = DefaultSettingValues();
-  const std::size_t padCount = 6;  // the last six settings of the table
-  ASSERT_GE(values.size(), padCount);
-  for (std::size_t i = values.size() - padCount; i < values.size(); ++i) {
+  const std::size_t padFirst = 9, padCount = 6;  // after the six keys and the three start switches
+  ASSERT_GE(values.size(), padFirst + padCount);
+  for (std::size_t i = padFirst; i < padFirst + padCount; ++i) {
     PadCombo c = values[i];
     SCOPED_TRACE(PadComboName(c));
     ASSERT_NE(c, NoPadCombo);

@@ -2,10 +2,13 @@
 # Counts, with callgrind, the instructions a frame costs: the plug-in's own code, the C and C++
 # runtime it calls (text formatting, allocation, maths), and the rest (the simulated game, the hook,
 # the script fibre's switch and the driver), in these cases: idle with the overlay up and hidden, a
-# herd of 1,000 cows with three cowboys (and 100, to compare), and drover-sim playing the default
-# drive (the whole process). Beside them, the heap allocations the plug-in makes a frame, counted
-# in runs of their own outside valgrind (drover-frame-cost; the drive played whole by it). Prints
-# them as a table with the ratios that matter.
+# herd of 1,000 cows with three cowboys (and 100, to compare, also with the ranch book kept, from
+# empty and from a book of a long play), and
+# drover-sim playing the default drive (the whole process). Beside them, the heap allocations the
+# plug-in makes a frame, counted in runs of their own outside valgrind (drover-frame-cost; the
+# drive played whole by it). Prints
+# them as a table with the ratios that matter, and the frames a start takes to stand 100 cows up
+# again from the ranch book.
 #
 # usage: tools/bench-instructions.sh [BUILD_DIR]   (default build/host, built first when it is that)
 set -euo pipefail
@@ -89,6 +92,8 @@ profile() {  # profile NAME COMMAND...: runs COMMAND under callgrind; leaves $wo
 profile idle --collect-atstart=no "$bin/drover-frame-cost" idle 300
 profile idle-hidden --collect-atstart=no "$bin/drover-frame-cost" idle-hidden 300
 profile herd-100 --collect-atstart=no "$bin/drover-frame-cost" herd-100 300
+profile herd-100-book --collect-atstart=no "$bin/drover-frame-cost" herd-100-book 300
+profile herd-100-full-book --collect-atstart=no "$bin/drover-frame-cost" herd-100-full-book 300
 profile herd-1000 --collect-atstart=no "$bin/drover-frame-cost" herd-1000 300
 profile drive "$bin/drover-sim"
 grep -h '^case\|lift' "$work"/*.log >&2 || true
@@ -104,6 +109,8 @@ count_allocations() {  # count_allocations NAME CASE [FRAMES]: leaves $work/NAME
 count_allocations idle idle 300
 count_allocations idle-hidden idle-hidden 300
 count_allocations herd-100 herd-100 300
+count_allocations herd-100-book herd-100-book 300
+count_allocations herd-100-full-book herd-100-full-book 300
 count_allocations herd-1000 herd-1000 300
 count_allocations drive drive
 
@@ -134,6 +141,8 @@ awk -v dir="$work" '
     row("idle, overlay on", "idle")
     row("idle, overlay hidden", "idle-hidden")
     row("100 cows, 3 cowboys", "herd-100")
+    row("100 cows, book kept", "herd-100-book")
+    row("100 cows, book full", "herd-100-full-book")
     row("1,000 cows, 3 cowboys", "herd-1000")
     row("default drive (whole)", "drive")
     print ""
@@ -141,5 +150,9 @@ awk -v dir="$work" '
       perFrame["1,000 cows, 3 cowboys", "own"] / perFrame["100 cows, 3 cowboys", "own"],
       perFrame["1,000 cows, 3 cowboys", "natives"] / perFrame["100 cows, 3 cowboys", "natives"],
       perFrame["1,000 cows, 3 cowboys", "rest"] / perFrame["100 cows, 3 cowboys", "rest"]
+    printf "100 cows with the ranch book on against off: plug-in %.2f times the instructions a frame (%.2f with the book full)\n",
+      perFrame["100 cows, book kept", "own"] / perFrame["100 cows, 3 cowboys", "own"],
+      perFrame["100 cows, book full", "own"] / perFrame["100 cows, 3 cowboys", "own"]
   }
 '
+"$bin/drover-frame-cost" stand-up-100 | grep '^case' || true

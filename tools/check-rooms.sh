@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../src"
 
 # Each room and its height; a room may include any room lower than itself.
 declare -A height=(
-  [host]=0 [log]=1 [ui]=2 [settings]=3 [herd]=3 [cowboys]=4 [rustlers]=5 [ranch]=6 [entry]=7
+  [host]=0 [log]=1 [ui]=2 [settings]=3 [herd]=3 [cowboys]=4 [rustlers]=5 [book]=5 [ranch]=6 [entry]=7
 )
 shared="ranch/state.h"
 

@@ -58,7 +58,7 @@ else
   cat "$work/log.txt"
   head -1 "$work/log.txt" | grep -q "^Drover $version loaded from .*Games Игры.Red Dead Redemption 2$" ||
     fail "the log's first line does not name the version and the game folder"
-  grep -qx "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true" \
+  grep -qx "settings in force: ToggleOverlay=U, ToggleHerding=K, SpawnTestCows=O, CaptureCoordinates=P, ToggleRaids=PageUp, ToggleCowboys=C, OverlayVisible=true, RaidsEnabled=false, CowboysEnabled=true, KeepRanch=false" \
     "$work/log.txt" || fail "the settings in force are not the shipped defaults"
   grep -qx "pad combinations in force: ToggleOverlay=Left + RS, ToggleHerding=Left + LS, SpawnTestCows=Select + LS, CaptureCoordinates=RS + Left, ToggleRaids=Select + Left, ToggleCowboys=Select + RS" \
     "$work/log.txt" || fail "the pad combinations in force are not the shipped defaults"

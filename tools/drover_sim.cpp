@@ -61,10 +61,17 @@ const char* const Help =
     "  --readings harsh|mild\n"
     "                    every reading at its harsher answer (the default) or its milder one; a\n"
     "                    --reading after it changes one\n"
+    "  --save-at MM:SS   the player saves the game at that game time (repeatable)\n"
     "  --load-save-at MM:SS\n"
-    "                    the game loads a save at that game time (repeatable): under restart=yes\n"
-    "                    the hook starts the mode's script again, which begins afresh; the scenario\n"
-    "                    plays on as scripted, so its expectations of the herd may well fail\n"
+    "                    the game loads the latest save made by then, or with none the one the run\n"
+    "                    began from (repeatable): calendar, money and the player's place as saved,\n"
+    "                    the mode's characters gone; under restart=yes the hook starts the mode's\n"
+    "                    script again. The scenario plays on as scripted, so its expectations of\n"
+    "                    the herd may well fail\n"
+    "  --restart-game-at MM:SS\n"
+    "                    the player quits the game and starts it again (repeatable): the plug-in\n"
+    "                    unloaded, the latest save loaded, the plug-in loaded afresh; files stay\n"
+    "                    A moment after the end of the run is refused.\n"
     "  --help            show this text\n"
     "  --version         show the version of drover-sim and the plug-in it is built with\n";
 
@@ -90,7 +97,9 @@ struct Options {
   bool version = false;
   std::string iniPath;
   sim::GameReadings readings;          // each at its harsher answer unless told
-  std::vector<int64_t> saveLoadsMs;    // game times, from the start of the run, in order
+  // Game times, from the start of the run, in order: the player saves, the game loads the latest
+  // save, the player quits and starts the game.
+  std::vector<int64_t> savesMs, saveLoadsMs, restartsMs;
 };
 
 // Reasons for exit status 2, said once in the program's voice.
@@ -185,18 +194,23 @@ std::string SetReadings(const std::string& text, Options& o) {
   return "";
 }
 
-// MM:SS of game time from the start of the run (minutes may run past 59).
-std::string AddSaveLoad(const std::string& text, Options& o) {
+// MM:SS of game time from the start of the run (minutes may run past 59), into its list in order.
+std::string AddMoment(const char* option, const std::string& text, std::vector<int64_t>& moments) {
   std::size_t colon = text.find(':');
-  const std::string wrong = "--load-save-at needs a game time as MM:SS, not '" + text + "'";
+  const std::string wrong = std::string(option) + " needs a game time as MM:SS, not '" + text + "'";
   if (colon == std::string::npos || colon == 0 || colon > 6 || text.size() != colon + 3 ||
       text.find_first_not_of("0123456789:") != std::string::npos || text.find(':', colon + 1) != std::string::npos)
     return wrong;
   int64_t minutes = std::atoll(text.substr(0, colon).c_str()), seconds = std::atoll(text.c_str() + colon + 1);
   if (seconds > 59) return wrong;
   int64_t ms = (minutes * 60 + seconds) * 1000;
-  o.saveLoadsMs.insert(std::upper_bound(o.saveLoadsMs.begin(), o.saveLoadsMs.end(), ms), ms);
+  moments.insert(std::upper_bound(moments.begin(), moments.end(), ms), ms);
   return "";
+}
+std::string AddSave(const std::string& text, Options& o) { return AddMoment("--save-at", text, o.savesMs); }
+std::string AddSaveLoad(const std::string& text, Options& o) { return AddMoment("--load-save-at", text, o.saveLoadsMs); }
+std::string AddRestart(const std::string& text, Options& o) {
+  return AddMoment("--restart-game-at", text, o.restartsMs);
 }
 
 struct ValueOption {
@@ -209,7 +223,7 @@ const ValueOption ValueOptions[] = {
     {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
     {"--replay", SetReplay},
     {"--ini", SetIni},           {"--reading", SetReading}, {"--readings", SetReadings},
-    {"--load-save-at", AddSaveLoad},
+    {"--save-at", AddSave},      {"--load-save-at", AddSaveLoad}, {"--restart-game-at", AddRestart},
 };
 
 struct FlagOption {
@@ -307,6 +321,7 @@ void PrintSummary(const scenarios::Run& run, const sim::Driver& d) {
               scenarios::Money(s.startCash).c_str(), scenarios::Money(s.spentOnCows).c_str(),
               scenarios::Money(s.spentOnHires).c_str(), scenarios::Money(s.spentOnWages).c_str(),
               scenarios::Money(s.EarnedAtSale()).c_str());
+  if (s.fromSaveLoads != 0) std::printf(" + %s from save loads", scenarios::Money(s.fromSaveLoads).c_str());
   if (s.otherChanges != 0) std::printf(" + %s other", scenarios::Money(s.otherChanges).c_str());
   std::printf(" = %s at the end\n", scenarios::Money(s.endCash).c_str());
   std::printf("  reputation       %s\n", s.reputation.empty() ? "not shown" : s.reputation.c_str());
@@ -334,15 +349,32 @@ void PrintHelp() {
 
 void NothingToDo(sim::Driver&, scenarios::Run&) {}
 
-// --load-save-at: the game loads a save once its time is due. Whether the hook then starts the
-// script again is the restart reading's to say; the timeline notes which.
-void LoadSavesDue(sim::Driver& d, scenarios::Run& run, const std::vector<int64_t>& atMs, int64_t startMs,
-                  std::size_t& next) {
-  for (; next < atMs.size() && d.GameTime() - startMs >= atMs[next]; ++next) {
+// The moments of --save-at, --load-save-at and --restart-game-at, each done once its time is due,
+// in the order given by their times (a save before a load at the same moment).
+struct Moments {
+  const Options& o;
+  int64_t startMs;
+  std::size_t nextSave = 0, nextLoad = 0, nextRestart = 0;
+};
+
+// Whether the hook then starts the script again at a load is the restart reading's to say; the
+// timeline notes which.
+void DoMomentsDue(sim::Driver& d, scenarios::Run& run, Moments& m) {
+  int64_t at = d.GameTime() - m.startMs;
+  for (; m.nextSave < m.o.savesMs.size() && at >= m.o.savesMs[m.nextSave]; ++m.nextSave) {
+    d.SaveGame();
+    run.Note(d, "the player saves the game with " + scenarios::Money(d.Cash()));
+  }
+  for (; m.nextLoad < m.o.saveLoadsMs.size() && at >= m.o.saveLoadsMs[m.nextLoad]; ++m.nextLoad) {
     bool restarts = d.Readings().restartsScriptOnLoad;
-    if (restarts) d.RestartScript();
-    run.Note(d, restarts ? "the game loads a save: the hook starts the script again"
-                         : "the game loads a save: the hook leaves the script running");
+    d.LoadSave();
+    run.Note(d, std::string("the game loads the latest save (") + scenarios::Money(d.Cash()) +
+                    (restarts ? "): the hook starts the script again" : "): the hook leaves the script running"));
+  }
+  for (; m.nextRestart < m.o.restartsMs.size() && at >= m.o.restartsMs[m.nextRestart]; ++m.nextRestart) {
+    bool loaded = d.RestartGame();
+    run.Note(d, loaded ? "the player quits the game and starts it again: the plug-in loaded afresh"
+                       : "the player quits the game and starts it again: the plug-in does not load");
   }
 }
 
@@ -460,11 +492,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  sim::DriverOptions options = scenarios::OptionsFor(o.seedGiven ? o.seed : scenario->defaultSeed);
+  const int64_t runMs = o.minutes > 0 ? static_cast<int64_t>(std::llround(o.minutes * 60000.0)) : scenario->defaultLengthMs;
+  const std::pair<const char*, const std::vector<int64_t>*> momentLists[] = {
+      {"--save-at", &o.savesMs}, {"--load-save-at", &o.saveLoadsMs}, {"--restart-game-at", &o.restartsMs}};
+  for (const auto& [option, list] : momentLists)
+    if (!list->empty() && list->back() > runMs)
+      return UsageError(std::string(option) + " " + GameClock(list->back()) + " comes after the run ends at " +
+                        GameClock(runMs));
+
+  sim::DriverOptions options = scenarios::OptionsFor(*scenario, o.seedGiven ? o.seed : scenario->defaultSeed);
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
   IniPlayFolder iniFolder(!o.iniPath.empty());
-  options.pluginFolder = iniFolder.path;
+  if (!iniFolder.path.empty()) options.pluginFolder = iniFolder.path;  // else the scenario's own, if any
   sim::Driver d(options);
   d.Readings() = o.readings;
   if (!o.iniPath.empty()) {
@@ -505,9 +545,10 @@ int main(int argc, char** argv) {
   bool progressShown = false, settingsShown = false;
   int traceErrno = 0;  // of the first write to the trace that failed
   int64_t startMs = d.GameTime();
-  std::size_t nextSaveLoad = 0;
+  Moments moments{o, startMs};
+  if (!o.saveLoadsMs.empty()) d.SaveGame(true);  // the save the run began from
   run.onFrame = [&](sim::Driver& dr) {
-    LoadSavesDue(dr, run, o.saveLoadsMs, startMs, nextSaveLoad);
+    DoMomentsDue(dr, run, moments);
     if (replayFile != nullptr) recorder.Frame(dr);
     if (!settingsShown) {  // the script read its settings in its first frame
       ShowSettings(dr, !o.iniPath.empty());
@@ -542,9 +583,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (nextSaveLoad < o.saveLoadsMs.size()) {
+  if (moments.nextLoad < o.saveLoadsMs.size()) {
     std::fprintf(stderr, "drover-sim: the run ended at %s of game time, before the save load asked for at %s\n",
-                 MinutesSeconds(d.GameTime() - startMs).c_str(), MinutesSeconds(o.saveLoadsMs[nextSaveLoad]).c_str());
+                 MinutesSeconds(d.GameTime() - startMs).c_str(), MinutesSeconds(o.saveLoadsMs[moments.nextLoad]).c_str());
     if (replayFile != nullptr) std::fclose(replayFile);
     return 1;
   }

@@ -37,8 +37,13 @@ extern Ped HorseAwaitingRider;
 void HireCowboy();
 // Creates a rider and his horse at the point and, once both stand, charges the fee, then equips,
 // mounts and marks him and fills `cowboy`. The record is not added to CowboyList. Unless the
-// outcome is Created, nothing is left behind and nothing is charged.
-PaidSpawn SpawnCowboy(const Vec3& spawnPoint, int32_t feeCents, Cowboy& cowboy);
+// outcome is Created, nothing is left behind and nothing is charged. A cowboy `returning` (paid
+// for at an earlier start) keeps his skill, wage, work and name, and nothing is charged for him.
+PaidSpawn SpawnCowboy(const Vec3& spawnPoint, int32_t feeCents, Cowboy& cowboy, const Cowboy* returning = nullptr);
+// A cowboy hired at an earlier start, brought back at his LastPosition with his name, skill,
+// wage and work, on a saddled horse, with his blip, into CowboyList, nothing charged. False when
+// the roster is full or the game did not create him and his horse.
+bool ReturnCowboy(const Cowboy& recorded);
 
 // Adds a companion blip that follows the rider to CowboyBlipList.
 void AddCowboyBlip(Ped rider);

@@ -45,20 +45,24 @@ void AddCowboyBlip(Ped rider) {
 // the rider's model loaded, and a horse gone meanwhile may have given its number to the rider.
 // Called right after the rider's creation, once the models' waits are over, so no frame passes
 // between the test of the balance and the charge.
-static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents) {
+static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents, bool paidBefore) {
   bool horseMissing = !IsAlive(cowboy.Horse) || cowboy.Horse == cowboy.Rider;
   if (horseMissing || !IsAlive(cowboy.Rider)) {
     Log(std::string("a cowboy could not be created for hire (no ") + (horseMissing ? "horse" : "rider") +
         "); no money was taken");
     return PaidSpawn::NotCreated;
   }
-  if (TakePayment(feeCents)) return PaidSpawn::Created;
+  if (!paidBefore && LoadingScreenInAWait) {
+    Log("a hire dropped: the game loaded a save while the cowboy was brought out; nothing taken");
+    return PaidSpawn::NotCreated;
+  }
+  if (paidBefore || TakePayment(feeCents)) return PaidSpawn::Created;
   Log("a hire refused: the money ran short while the cowboy was brought out; rider and horse were sent away, "
       "nothing taken");
   return PaidSpawn::NotPaid;
 }
 
-PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
+PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy, const Cowboy* returning) {
   Hash horseModels[4];
   for (int i = 0; i < 4; ++i) horseModels[i] = HashOfName(HorseModels[i]);
   Hash horseModel = horseModels[DrawInRange(0, 3)];
@@ -74,7 +78,7 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   Vec3 riderPoint = {s.x + 1.0f, s.y, s.z};
   cowboy.Rider = SpawnPed(riderModel, &riderPoint, 0);
   HorseAwaitingRider = 0;
-  PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents);
+  PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents, returning != nullptr);
   if (outcome != PaidSpawn::Created) {
     // No cowboy: take back whichever of the two exists and leave nothing behind. A horse whose
     // number the rider took is gone already.
@@ -89,12 +93,19 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy) {
   RandomizeOutfit(cowboy.Rider);
   PutOnMount(cowboy.Rider, cowboy.Horse);
 
-  cowboy.Skill = DrawInRange(1, 5);
-  cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * 5.0f;
+  if (returning != nullptr) {
+    cowboy.Skill = returning->Skill;
+    cowboy.Wage = returning->Wage;
+    cowboy.Working = returning->Working;
+    cowboy.Name = returning->Name;
+  } else {
+    cowboy.Skill = DrawInRange(1, 5);
+    cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * 5.0f;
+    cowboy.Working = false;
+  }
   cowboy.HiredAt = GameTimer();
-  cowboy.Working = false;
   cowboy.LastPosition = s;
-  cowboy.Name = CowboyNames[DrawInRange(0, 14)];
+  if (returning == nullptr) cowboy.Name = CowboyNames[DrawInRange(0, 14)];
 
   GiveCowboyWeapon(cowboy.Rider, "WEAPON_LASSO", 1);
   if (cowboy.Skill >= RevolverSkill) GiveCowboyWeapon(cowboy.Rider, "WEAPON_REVOLVER_CATTLEMAN", 30);
@@ -112,6 +123,14 @@ static const char* const NoMoneyForCowboy = "Not enough money to hire a cowboy!"
 
 // The balance is tested before the spawn and again, by SpawnCowboy, once rider and horse stand:
 // the player may have spent money while their models loaded.
+bool ReturnCowboy(const Cowboy& recorded) {
+  if (CowboyList.size() >= MaxCowboys) return false;
+  Cowboy cowboy;
+  if (SpawnCowboy(recorded.LastPosition, 0, cowboy, &recorded) != PaidSpawn::Created) return false;
+  CowboyList.push_back(cowboy);
+  return true;
+}
+
 void HireCowboy() {
   if (CowboyList.size() >= MaxCowboys) {
     ShowStatusMessage("You already have the maximum number of cowboys hired!");

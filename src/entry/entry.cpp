@@ -1,4 +1,5 @@
 // The library's entry point and the script entry: the single door into the plug-in.
+#include "book/book.h"
 #include "host/characters.h"
 #include "host/files.h"
 #include "host/keys.h"
@@ -24,6 +25,7 @@ static void ScriptEntry() {
   SetHostNoteSink(Log);  // a model slow to load is logged
   StartRanchAfresh();  // what an earlier start left, handed back; every global as at load
   LoadSettings();      // Drover.ini beside the plug-in: keys and start values, logged
+  StandRanchUpAgain(); // with KeepRanch, the ranch as the loaded save knew it, from the book
   RanchLoop();
 }
 

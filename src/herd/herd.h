@@ -25,6 +25,11 @@ constexpr int32_t CowSalePriceCents = 2500;  // paid per head at a sale
 // A cow the player can no longer pay for is deleted. Yields frame by frame while the model loads.
 PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents);
 
+// A cow the player paid for at an earlier start, brought back at the point, the model loaded:
+// into the herd (and the strays) with its blip, nothing charged. False when the game did not
+// create it.
+bool ReturnCow(Hash model, const Vec3& at, bool strays);
+
 // The pass's look at the herd (HandBackDeadCows) asks the game once whether each cow exists and
 // once whether it is dead, and leaves only living cows in HerdList. The game changes nothing
 // while the script runs, so until the script next yields every cow listed lives: what runs right

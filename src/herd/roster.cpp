@@ -14,10 +14,24 @@ std::vector<CowBlip> CowBlipList;
 
 constexpr int32_t StrayChancePercent = 20;
 
+// A bought cow in the herd lists, with its map blip.
+static void JoinHerd(Ped cow, bool strays) {
+  HerdList.push_back(cow);
+  if (strays) StrayList.push_back(cow);
+  Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
+  SetBlipLabel(blip, "cow");
+  CowBlipList.push_back({cow, blip});
+}
+
 static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceCents) {
   Ped cow = SpawnPed(model, &spawnPoint, 0);
   if (!EntityExists(cow)) {
     Log("a cow could not be created at the buy camp; no money was taken");
+    return PaidSpawn::NotCreated;
+  }
+  if (LoadingScreenInAWait) {
+    Log("a cow purchase dropped: the game loaded a save while the cow was brought out; nothing taken");
+    DeleteCharacter(&cow);
     return PaidSpawn::NotCreated;
   }
   // No frame passes from here to the charge, so the balance tested is the one charged.
@@ -27,11 +41,7 @@ static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceC
     DeleteCharacter(&cow);
     return PaidSpawn::NotPaid;
   }
-  HerdList.push_back(cow);
-  if (DrawInRange(0, 100) < StrayChancePercent) StrayList.push_back(cow);
-  Blip blip = AddBlipForEntity(HashOfName("BLIP_STYLE_OBJECTIVE"), cow);
-  SetBlipLabel(blip, "cow");
-  CowBlipList.push_back({cow, blip});
+  JoinHerd(cow, DrawInRange(0, 100) < StrayChancePercent);
   return PaidSpawn::Created;
 }
 
@@ -42,6 +52,13 @@ PaidSpawn BuyCow(const Vec3& spawnPoint, int32_t priceCents) {
   PaidSpawn outcome = SpawnPaidCow(spawnPoint, model, priceCents);
   ReleaseModel(model);
   return outcome;
+}
+
+bool ReturnCow(Hash model, const Vec3& at, bool strays) {
+  Ped cow = SpawnPed(model, &at, 0);
+  if (!EntityExists(cow)) return false;
+  JoinHerd(cow, strays);
+  return true;
 }
 
 Vec3 HerdCentroid() {

@@ -46,6 +46,7 @@ typedef void (*NewCharacterListener)(Ped ped);
 // the entry point registers before the first pass; with none registered nothing is said.
 typedef void (*HostNoteSink)(const std::string& text);
 void SetHostNoteSink(HostNoteSink sink);
+
 void SetNewCharacterListener(NewCharacterListener listener);
 
 // Keeps a handle while its character exists and zeroes it once the character is gone from the

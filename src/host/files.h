@@ -27,5 +27,18 @@ AppendFile CreatePluginAppendFile(const char* name);
 bool AppendToFile(AppendFile file, const char* bytes, std::size_t count);
 void CloseAppendFile(AppendFile file);
 
+// Reads a whole file of the plug-in's folder, at most maxBytes + 1 bytes of it (so that a longer
+// file shows as longer). False when there is none (*missing set) or it cannot be read.
+bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing);
+
+// Replaces a file of the plug-in's folder whole, in steps: the bytes are written to "<name>.new",
+// flushed to the disk and closed, then the new file takes the old one's name in one step. A
+// failure, a crash or a power cut at any point leaves the old file or the new one, never a torn
+// one. False when it could not (the old file stays).
+bool ReplacePluginFile(const char* name, const std::string& bytes);
+
+// Gives a file of the plug-in's folder another name, replacing a file of that name.
+bool RenamePluginFile(const char* from, const char* to);
+
 // The line end of text files the player reads on this system.
 extern const char* const TextLineEnd;

@@ -12,6 +12,10 @@
 
 const char* const TextLineEnd = "\n";
 
+// The simulated machine hears of each step of a replacing write (1 the new file made, 2 written,
+// 3 flushed, 4 closed, 5 in the old one's place), so that it can cut the power between two of them.
+extern "C" void HostFileWriteStep(int step);
+
 void RememberPluginModule(HMODULE) {}
 
 std::string PluginFolder() {
@@ -58,3 +62,28 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count) {
 }
 
 void CloseAppendFile(AppendFile file) { close(static_cast<int>(reinterpret_cast<intptr_t>(file) - 1)); }
+
+bool ReplacePluginFile(const char* name, const std::string& bytes) {
+  std::string path = PathBesidePlugin(name), fresh = path + ".new";
+  int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  HostFileWriteStep(1);
+  AppendFile file = reinterpret_cast<AppendFile>(static_cast<intptr_t>(fd) + 1);
+  bool written = AppendToFile(file, bytes.data(), bytes.size());
+  HostFileWriteStep(2);
+  bool flushed = written && fsync(fd) == 0;
+  HostFileWriteStep(3);
+  bool closed = close(fd) == 0;
+  HostFileWriteStep(4);
+  if (!flushed || !closed) {
+    unlink(fresh.c_str());
+    return false;
+  }
+  bool replaced = rename(fresh.c_str(), path.c_str()) == 0;
+  HostFileWriteStep(5);
+  return replaced;
+}
+
+bool RenamePluginFile(const char* from, const char* to) {
+  return rename(PathBesidePlugin(from).c_str(), PathBesidePlugin(to).c_str()) == 0;
+}

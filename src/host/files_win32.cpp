@@ -80,3 +80,22 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count) {
 }
 
 void CloseAppendFile(AppendFile file) { CloseHandle(static_cast<HANDLE>(file)); }
+
+bool ReplacePluginFile(const char* name, const std::string& bytes) {
+  std::wstring path = PathBesidePlugin(name), fresh = path + L".new";
+  HANDLE file = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool written = AppendToFile(static_cast<AppendFile>(file), bytes.data(), bytes.size());
+  bool flushed = written && FlushFileBuffers(file);
+  bool closed = CloseHandle(file) != 0;
+  if (!flushed || !closed) {
+    DeleteFileW(fresh.c_str());
+    return false;
+  }
+  return MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RenamePluginFile(const char* from, const char* to) {
+  return MoveFileExW(PathBesidePlugin(from).c_str(), PathBesidePlugin(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

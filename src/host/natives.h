@@ -79,6 +79,10 @@ constexpr UINT64 GiveWeapon           = 0x5E3BDDBCB83F3D84;  // (ped, weapon, am
 constexpr UINT64 ControlPressed       = 0xF3A21BCD95725A4A;  // (pad 0, control action hash) -> bool: held this frame
 constexpr UINT64 ControlJustReleased  = 0x50F940259D3841E6;  // (pad 0, control action hash) -> bool: let go this frame only
 constexpr UINT64 UsingKeyboardAndMouse = 0xA571D46727E2B718; // (pad 0, unused) -> bool: false while the pad is in use
+constexpr UINT64 CalendarSeconds      = 0x78FD8BE812E436B2;  // () -> int32: seconds since 1 Jan 1898 of the game's
+                                                             //   calendar; saved with the game, forward within a playthrough
+constexpr UINT64 LoadingScreenActive  = 0x71D4BF5890659B0C;  // () -> bool: a loading screen is up
+constexpr UINT64 PlayerControlOn      = 0x7964097FCE4C244B;  // (player index) -> bool: the player controls his character
 constexpr UINT64 IsPauseMenuActive    = 0x535384D6067BA42E;  // () -> bool: the pause menu or another frontend menu is up
 constexpr UINT64 UpdateOnscreenKeyboard = 0x37DF360F235A3893; // () -> int32: 0 while the player types into the game's
                                                              //   on-screen keyboard, 1 finished, 2 cancelled, 3 none up;
@@ -177,6 +181,9 @@ inline void GiveWeapon(Ped ped, Hash weapon, int32_t ammo, int32_t flagC, int32_
 }
 inline bool ControlPressed(Hash control) { return Invoke<bool>(NativeHash::ControlPressed, 0, control); }
 inline bool ControlJustReleased(Hash control) { return Invoke<bool>(NativeHash::ControlJustReleased, 0, control); }
+inline int32_t CalendarSeconds() { return Invoke<int32_t>(NativeHash::CalendarSeconds); }
+inline bool LoadingScreenActive() { return Invoke<bool>(NativeHash::LoadingScreenActive); }
+inline bool PlayerControlOn(int32_t player) { return Invoke<bool>(NativeHash::PlayerControlOn, player); }
 inline bool UsingKeyboardAndMouse() { return Invoke<bool>(NativeHash::UsingKeyboardAndMouse, 0); }
 inline bool IsPauseMenuActive() { return Invoke<bool>(NativeHash::IsPauseMenuActive); }
 constexpr int32_t OnscreenKeyboardTyping = 0;  // UpdateOnscreenKeyboard's answer while the player types

@@ -3,6 +3,7 @@
 
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
+#include "host/characters.h"
 #include "host/natives.h"
 #include "host/waits.h"
 #include "log/field_notes.h"

@@ -1,4 +1,5 @@
 // RanchLoop: the set-up before the first pass and the pass the mode runs once per game frame.
+#include "book/book.h"
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"
@@ -48,6 +49,14 @@ static void ForgetReissuedNumber(Ped ped) {
   ForgetReissuedRustlerNumber(ped);
 }
 
+// Each frame of a wait inside a pass. The game runs whole frames meanwhile, in which it may save,
+// so the book first holds the ranch as the pass has left it so far (written only when it changed,
+// which in a wait is at its first frame); then the overlay and the status line, as they were.
+static void KeepWaitedFrame() {
+  KeepRanchBookBeforeAWait();
+  KeepHeldTexts();
+}
+
 void StartRanchAfresh() {
   HandBackHerd();
   HandBackCowboys();
@@ -56,7 +65,7 @@ void StartRanchAfresh() {
   ResetRanchState();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
-  SetWaitFrameKeeper(KeepHeldTexts);  // a pass that waits keeps the overlay and status line on screen
+  SetWaitFrameKeeper(KeepWaitedFrame);
 }
 
 // Step 3: availability and wages, then rustlers done with, every 5 s of game time.
@@ -112,6 +121,7 @@ void RanchLoop() {
       PassOverHotkeys();
     }
     DrawStatusMessage();                       // 8. the status line
-    EndPass();                                 // 9. the game runs its frame
+    KeepRanchBook(now);                        // 9. the ranch book, when the ranch changed
+    EndPass();                                 // 10. the game runs its frame
   }
 }

@@ -27,6 +27,7 @@ std::vector<Ped> DebugSpawnList;
 Hash CowModel;
 
 void ResetRanchState() {
+  LoadingScreenInAWait = false;
   HerdingActive = false;
   RustlersEnabled = false;
   CowboysEnabled = true;
@@ -76,6 +77,8 @@ const Vec3 SaleCampB = {-754.0f, -1291.0f, 43.0f};
 void AdjustReputation(int32_t delta) {
   Reputation = std::clamp(Reputation + delta, ReputationMin, ReputationMax);
 }
+
+bool LoadingScreenInAWait = false;
 
 bool TakePayment(int32_t cents) {
   if (CashBalance() < cents) return false;

@@ -70,6 +70,12 @@ void ResetRanchState();
 // Adds the delta to Reputation and keeps it within ReputationMin .. ReputationMax.
 void AdjustReputation(int32_t delta);
 
+// Set when a wait inside a pass met the game's loading screen with the ranch book kept: the game
+// loaded a save while the script ran on. Characters a purchase brought out across it are not the
+// loaded game's to pay for: they are sent away and nothing is taken. The book's step at the end
+// of the pass clears it as it stands the ranch up again from the book.
+extern bool LoadingScreenInAWait;
+
 // Charges the player when the balance covers the price; otherwise takes nothing and answers false.
 // The mode never takes the balance below zero.
 bool TakePayment(int32_t cents);

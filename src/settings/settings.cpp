@@ -37,6 +37,8 @@ DWORD CaptureCoordinatesKey = DefaultCaptureKey;
 DWORD ToggleRaidsKey = DefaultRaidsKey;
 DWORD ToggleCowboysKey = DefaultCowboysKey;
 
+bool KeepRanch = false;
+
 PadCombo ToggleOverlayPad = DefaultOverlayPad;
 PadCombo ToggleHerdingPad = DefaultHerdingPad;
 PadCombo SpawnTestCowsPad = DefaultSpawnPad;
@@ -57,8 +59,8 @@ struct SettingDefinition {
   bool overlayOnly;       // Key and Pad: the action works only while the overlay is shown
 };
 
-// Every setting, walked by the generic code below. The switches' defaults are the values the
-// mode starts with (ranch/state.cpp).
+// Every setting, walked by the generic code below. The start switches' defaults are the values
+// the mode starts with (ranch/state.cpp); KeepRanch is the book's (book/book.h).
 static const SettingDefinition SettingsTable[] = {
     // section  name                  kind                  default            sets
     {"Keys", "ToggleOverlay", SettingKind::Key, DefaultOverlayKey, &ToggleOverlayKey, nullptr, nullptr, false},
@@ -76,6 +78,7 @@ static const SettingDefinition SettingsTable[] = {
     {"Pad", "CaptureCoordinates", SettingKind::Pad, DefaultCapturePad, nullptr, nullptr, &CaptureCoordinatesPad, true},
     {"Pad", "ToggleRaids", SettingKind::Pad, DefaultRaidsPad, nullptr, nullptr, &ToggleRaidsPad, true},
     {"Pad", "ToggleCowboys", SettingKind::Pad, DefaultCowboysPad, nullptr, nullptr, &ToggleCowboysPad, true},
+    {"Ranch", "KeepRanch", SettingKind::Switch, 0, nullptr, &KeepRanch, nullptr, false},
 };
 constexpr int SettingCount = static_cast<int>(sizeof SettingsTable / sizeof SettingsTable[0]);
 

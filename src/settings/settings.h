@@ -27,6 +27,10 @@ extern PadCombo CaptureCoordinatesPad;  // RS + Left
 extern PadCombo ToggleRaidsPad;         // Select + Left
 extern PadCombo ToggleCowboysPad;       // Select + RS
 
+// [Ranch] KeepRanch: the ranch book is kept and the ranch stood up again at each start of the
+// script (book/book.h). Whole load: false until the script starts, then as Drover.ini says.
+extern bool KeepRanch;
+
 extern const char SettingsFileName[];        // "Drover.ini"
 constexpr std::size_t SettingsMaxLineBytes = 256;     // a longer line (its comment aside) is ignored
 constexpr std::size_t SettingsMaxFileBytes = 1u << 20;  // a larger file is not read at all

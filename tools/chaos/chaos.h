@@ -68,6 +68,32 @@ struct Play {
   int64_t playerDiedAtMs = -1;      // the game brings the player back after a while
   int64_t dayNumber = -1;           // game days since the game timer's zero, as last seen
 
+  // The ranch book, when the play keeps the ranch (KeepRanch drawn on): the ranch as the book
+  // should have it, by the game's calendar, and the start whose standing-up the checks await.
+  struct RanchMoment {
+    int64_t calendar = 0;
+    int livingCows = 0, listedCows = 0, livingRiders = 0, listedRiders = 0;  // of this load, the mode's
+    // Gone from the world lately: the mode may list them still, until a pass of its own prunes them
+    // (a pass waiting on a model does not).
+    int goneCows = 0, goneRiders = 0;
+  };
+  struct StandUp {
+    bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
+    std::string what;               // "a save load", "a restart of the game", ...
+    int64_t readCalendar = -1;      // the calendar in the first frame the player was in control again
+    uint64_t checkFrame = 0;        // the frame the ranch must stand by
+    std::size_t ledgerAt = 0;       // nothing may be taken from here on until then
+    uint64_t refusedAtStart = 0;    // the game's refusals to create a character, before the start
+    bool afterPowerCut = false;     // the log must not find the book damaged
+    RanchMoment expected;
+  };
+  bool keepsRanch = false;
+  std::vector<RanchMoment> ranchHistory;  // oldest first, calendars rising
+  StandUp standUp;
+  long gameLoads = 0, gameRestarts = 0, powerCuts = 0;
+  // Player and world hold still while a start stands the ranch up, so that what stands can be told.
+  bool Quiet() const { return standUp.awaited; }
+
   std::map<std::string, long> actions, faults;  // by kind
   std::map<std::string, long> readingsDrawn;    // "prompts=one-frame": how many loads met it
   long actionCount = 0, faultCount = 0, reloads = 0, saveLoads = 0;
@@ -102,12 +128,23 @@ void PlayerTurn(Play& play, uint32_t oneIn);
 // The world's frame: the calendar and the player's return to life, and now and then a fault.
 void WorldTurn(Play& play, uint32_t oneIn);
 
+// The player's plans and limits begin again with the mode.
+void StartedAfresh(Play& play);
 // Unloads and loads the plug-in again, as the hook's reload does.
 void Reload(Play& play);
 // The game loads a save, and the hook starts the script again on a fresh fibre (the restart
 // reading's harsher answer): the plug-in stays loaded and must begin afresh, handing back what
 // the earlier start held.
 void LoadSave(Play& play);
+// A start of the script under KeepRanch: the checks wait for the ranch to stand up again.
+void AwaitStandUp(Play& play, const std::string& what);
+// The ranch book's share of the world's frame: now and then the player saves, the game autosaves,
+// loads the latest save, is quit and started again, or loses its power in a write of the book.
+void BookTurn(Play& play, uint32_t oneIn);
+// The ranch book's checks: after each start, the herd and the cowboys of the save's moment stand
+// again, less those lost before it, and nothing was taken for them.
+void CheckRanchBook(Play& play, std::vector<std::string>& out);
+
 // Each reading of the game, harsher or milder by a coin, tallied and noted.
 void DrawReadings(Play& play);
 

@@ -93,6 +93,7 @@ std::vector<std::string> Checks::After() {
   Waits(out);
   EarlierStart(out);
   Rest(out);
+  CheckRanchBook(play_, out);
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
@@ -136,7 +137,7 @@ void Checks::Balance(std::vector<std::string>& out) {
   const std::vector<sim::LedgerEntry>& ledger = d.Ledger();
   for (; ledgerSeen_ < ledger.size(); ++ledgerSeen_) {
     const sim::LedgerEntry& e = ledger[ledgerSeen_];
-    if (e.kind == "set") continue;  // the player's own earning and spending
+    if (e.kind == "set" || e.kind == "load") continue;  // the player's own earning and spending; a save's money
     bool explained = false;
     if (e.kind == "take") {
       int32_t cents = -e.delta;

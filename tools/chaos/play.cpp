@@ -67,14 +67,12 @@ void ActOne(Play& play, const std::vector<Row>& rows, bool busy) {
   }
 }
 
-namespace {
 // The player's plans and limits begin again with the mode.
 void StartedAfresh(Play& play) {
   play.loadedAtMs = play.d.GameTime();
   play.errand.clear();
   play.debugSpawns = 0;
 }
-}  // namespace
 
 void Reload(Play& play) {
   play.d.Unload();
@@ -84,6 +82,7 @@ void Reload(Play& play) {
   play.restartedAtFrame = 0;  // what the earlier start held is the game's now
   StartedAfresh(play);
   ++play.reloads;
+  AwaitStandUp(play, "a reload of the plug-in");
 }
 
 void LoadSave(Play& play) {
@@ -91,6 +90,7 @@ void LoadSave(Play& play) {
   play.restartedAtFrame = play.d.Frame();
   StartedAfresh(play);
   ++play.saveLoads;
+  AwaitStandUp(play, "a start of the script again");
 }
 
 void DrawReadings(Play& play) {

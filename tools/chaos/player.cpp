@@ -382,6 +382,7 @@ const std::vector<Row>& PlayerActions() {
 }
 
 void PlayerTurn(Play& p, uint32_t oneIn) {
+  if (p.Quiet()) return;  // a loading screen, then the ranch standing up again
   const sim::Character* me = p.d.FindCharacter(p.d.Player());
   if (me != nullptr && !me->alive) return;  // the dead do nothing
   if (!p.errand.empty() && p.d.GameTime() - p.errandStartedMs > ErrandLimitMs) p.errand.clear();

@@ -15,7 +15,7 @@
 namespace {
 
 const char* const Help =
-    "usage: drover-soak [--days N | --hours H] [--seed S] [--plugin PATH]\n"
+    "usage: drover-soak [--days N | --hours H] [--seed S] [--keep-ranch yes|no] [--plugin PATH]\n"
     "\n"
     "Plays the Drover plug-in in the simulated game for game days, with a careless player and a\n"
     "hostile game, both random but seeded. The player rides and walks between the camps, teleports,\n"
@@ -33,6 +33,11 @@ const char* const Help =
     "no wait but the mode's own, no hotkey acting once the player has been in a menu or typing for\n"
     "two seconds, and a second after a save load nothing of the earlier start still the mode's and\n"
     "no more than the new start's seven prompts in the game.\n"
+    "A coin draws KeepRanch for the play (the ranch book): with it, the player saves, the game\n"
+    "autosaves, loads the latest save, is quit and started again, and loses its power between two\n"
+    "steps of a write of the book; after every start the herd and the cowboys of the save's moment\n"
+    "must stand again, less those lost before it, with nothing taken for them, and the book found\n"
+    "whole.\n"
     "The heap in use is compared between the end of the first game day (the first tenth of a\n"
     "shorter run) and the end, leaving out what the game world's records of characters, blips and\n"
     "prompts hold (an earlier load's stay in the world). A game day is 24 hours of the game's timer;\n"
@@ -42,6 +47,7 @@ const char* const Help =
     "  --days N       game days to play, 1 to 365 (default 1); fractions allowed\n"
     "  --hours H      game hours to play instead, above 0\n"
     "  --seed S       a whole number seeding the player, the game and the plug-in (default 1)\n"
+    "  --keep-ranch yes|no  KeepRanch for the play (default: drawn by a coin)\n"
     "  --plugin PATH  the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-soak)\n"
     "  --help         show this text\n"
     "\n"
@@ -63,6 +69,7 @@ struct Options {
   uint64_t seed = 1;
   std::string pluginPath;
   bool help = false;
+  int keepRanch = -1;  // -1: drawn
 };
 
 int UsageError(const std::string& message) {
@@ -85,7 +92,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.help = true;
       continue;
     }
-    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin")
+    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin" && arg != "--keep-ranch")
       return UsageError("unknown option '" + arg + "'");
     if (i + 1 >= argc) return UsageError(arg + " needs a value");
     value = argv[++i];
@@ -103,6 +110,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
       if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE)
         return UsageError("--seed needs a whole number, not '" + value + "'");
       o.seed = seed;
+    } else if (arg == "--keep-ranch") {
+      if (value != "yes" && value != "no") return UsageError("--keep-ranch takes yes or no, not '" + value + "'");
+      o.keepRanch = value == "yes";
     } else {
       if (value.empty()) return UsageError("--plugin needs a path");
       o.pluginPath = value;
@@ -149,7 +159,8 @@ void PrintTally(const char* title, const std::map<std::string, long>& tally) {
 // records hold: characters, blips and prompts stay in the game whoever made them (an earlier load's
 // among them), so what is left is the plug-in's, the hook's and this program's.
 struct HeapMark {
-  std::size_t bytes = 0, worldBytes = 0;
+  long long bytes = 0;  // below zero where the world's records are reckoned above the heap in use
+  std::size_t worldBytes = 0;
   std::size_t cowsAndHands = 0;
   bool taken = false;
 };
@@ -158,7 +169,7 @@ HeapMark MarkHeap(chaos::Play& play, chaos::Checks& checks) {
   checks.Compact();
   HeapMark m;
   m.worldBytes = play.d.world().HeldBytes(sim::AllocationCost);
-  m.bytes = sim::HeapInUse() - m.worldBytes;
+  m.bytes = static_cast<long long>(sim::HeapInUse()) - static_cast<long long>(m.worldBytes);
   m.cowsAndHands = play.Mine(sim::Role::Cow).size() + play.Mine(sim::Role::Cowboy).size();
   m.taken = true;
   return m;
@@ -182,7 +193,14 @@ int main(int argc, char** argv) {
   options.startTickMs = (1ull << 32) - static_cast<uint64_t>(dice.Between(1, 600000));  // the tick count wraps soon too
   options.pluginPath = o.pluginPath;
   options.workingDirectory = (std::filesystem::temp_directory_path() / "drover-soak").string();  // player_coords.txt
+  options.pluginFolder = sim::FreshFolder("drover-soak-game");  // Drover.ini, Drover.ranch of this play
+  options.removePluginFolder = true;
+  const bool keepsRanch = o.keepRanch >= 0 ? o.keepRanch == 1 : dice.OneIn(2);
   sim::Driver d(options);
+  if (keepsRanch && !d.WriteBesidePlugin("Drover.ini", "[Ranch]\nKeepRanch = yes\n")) {
+    std::fprintf(stderr, "drover-soak: cannot write Drover.ini beside %s\n", d.PluginPath().c_str());
+    return 1;
+  }
   if (!d.Load()) {
     std::fprintf(stderr, "drover-soak: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
     return 1;
@@ -191,6 +209,7 @@ int main(int argc, char** argv) {
 
   chaos::Play play(d, dice);
   play.drawsReadingsAtLoads = true;
+  play.keepsRanch = keepsRanch;
   chaos::DrawReadings(play);
   chaos::Checks checks(play);
   const int64_t startMs = d.GameTime();
@@ -200,6 +219,7 @@ int main(int argc, char** argv) {
   std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
   std::printf("the game answers: %s (drawn afresh at each reload)\n", sim::DescribeReadings(d.Readings()).c_str());
+  std::printf("KeepRanch: %s\n", keepsRanch ? "yes (the ranch book kept; saves, loads, restarts and power cuts)" : "no");
   std::fflush(stdout);
 
   bool showProgress = sim::StderrIsTerminal();
@@ -241,9 +261,14 @@ int main(int argc, char** argv) {
 
   if (!baseline.taken) baseline = MarkHeap(play, checks);
   HeapMark end = MarkHeap(play, checks);
-  long long heapGrowth = static_cast<long long>(end.bytes) - static_cast<long long>(baseline.bytes);
+  long long heapGrowth = end.bytes - baseline.bytes;
   // What the mode holds more at the end than at the baseline may take room; nothing else.
   long long explained = 65536 + 64ll * std::max<long long>(0, static_cast<long long>(end.cowsAndHands) - static_cast<long long>(baseline.cowsAndHands));
+  // With KeepRanch the ranch book is held in memory as well, its entries and each entry's lines as
+  // written, in less than three times its bytes on disk.
+  std::error_code bookError;
+  auto bookBytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), bookError);
+  if (keepsRanch && !bookError) explained += 3 * static_cast<long long>(bookBytes);
   if (heapGrowth > explained) {
     ++violations;
     std::printf("VIOLATION at the end: the heap in use beside the world's records grew by %lld B from %s, more than "
@@ -267,7 +292,14 @@ int main(int argc, char** argv) {
               "    %7ld  save loads\n",
               checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads, play.saveLoads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
-  std::printf("  heap in use beside the world's records: %zu B at %s, %zu B at the end\n", baseline.bytes,
+  if (keepsRanch) {
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), ec);
+    std::printf("  the ranch book: %ld game loads, %ld restarts of the game, %ld power cuts; Drover.ranch %lld B at "
+                "the end\n",
+                play.gameLoads, play.gameRestarts, play.powerCuts, ec ? -1ll : static_cast<long long>(bytes));
+  }
+  std::printf("  heap in use beside the world's records: %lld B at %s, %lld B at the end\n", baseline.bytes,
               Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
   std::printf("  the world's records: %zu B, then %zu B\n", baseline.worldBytes, end.worldBytes);
   std::printf("soak: %s game days, %llu frames, %ld actions, %ld faults, %ld reloads, %ld save loads, %ld violations, "

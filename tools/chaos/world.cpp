@@ -152,7 +152,9 @@ void WorldTurn(Play& p, uint32_t oneIn) {
   int64_t day = p.d.GameTime() / GameDayMs;  // the calendar turns at midnight
   if (p.dayNumber >= 0 && day != p.dayNumber) p.d.SetClockDay(w.clockDay + 1);
   p.dayNumber = day;
+  if (p.Quiet()) return;  // the ranch stands up again: what stands must be told
   if (p.dice.OneIn(oneIn)) ActOne(p, WorldFaults());
+  if (p.keepsRanch) BookTurn(p, oneIn);
 }
 
 }  // namespace chaos

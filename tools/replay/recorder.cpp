@@ -57,6 +57,7 @@ const char* MarkOf(scenarios::MoneyChange k) {
     case scenarios::MoneyChange::PerHead:
     case scenarios::MoneyChange::Market: return "sale";
     case scenarios::MoneyChange::Start:
+    case scenarios::MoneyChange::SaveLoad:  // the timeline tells of the load
     case scenarios::MoneyChange::Other: break;
   }
   return nullptr;

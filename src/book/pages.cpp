@@ -1,0 +1,435 @@
+// The ranch book as text: the writer, the strict reader, the fold that keeps it bounded, and the
+// game's calendar in words.
+#include "book/pages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char BookFirstLine[] = "Drover ranch book, version 1";
+
+// ---- writing -----------------------------------------------------------------------------------
+
+// Each line is formatted into a buffer well above its longest form (a name of BookNameMaxBytes,
+// six numbers of at most a dozen characters).
+constexpr std::size_t BookLineBytes = 192;
+
+static void Append(std::string& out, const char* line, int n) {
+  if (n > 0) out.append(line, std::min(static_cast<std::size_t>(n), BookLineBytes - 1));
+}
+
+static void WriteEntry(std::string& out, const BookEntry& e) {
+  if (!e.asWritten.empty()) {
+    out += e.asWritten;
+    return;
+  }
+  char line[BookLineBytes];
+  Append(out, line, std::snprintf(line, sizeof line, "entry %lld %s\n", static_cast<long long>(e.stampSeconds),
+                                  e.reason.c_str()));
+  Append(out, line, std::snprintf(line, sizeof line, "switches herding %d raids %d cowboys %d overlay %d\n",
+                                  e.herding ? 1 : 0, e.raids ? 1 : 0, e.cowboysOn ? 1 : 0, e.overlay ? 1 : 0));
+  Append(out, line, std::snprintf(line, sizeof line, "standing reputation %d skill %d pace %.2f wages-paid-ms-ago %d\n",
+                                  e.reputation, e.herdingSkill, static_cast<double>(e.pace), e.wagesPaidMsAgo));
+  for (const BookCow& cow : e.cows) {
+    if (cow.count > 1)
+      Append(out, line, std::snprintf(line, sizeof line, "cows %d ", cow.count));
+    else
+      out += "cow ";
+    Append(out, line, std::snprintf(line, sizeof line, "%.2f %.2f %.2f %s\n", static_cast<double>(cow.position.x),
+                                    static_cast<double>(cow.position.y), static_cast<double>(cow.position.z),
+                                    cow.strays ? "stray" : "herd"));
+  }
+  for (const BookCowboy& c : e.cowboys)
+    Append(out, line, std::snprintf(line, sizeof line, "cowboy %d %.2f %s %.2f %.2f %.2f %s\n", c.skill,
+                                    static_cast<double>(c.wage), c.working ? "working" : "idle",
+                                    static_cast<double>(c.position.x), static_cast<double>(c.position.y),
+                                    static_cast<double>(c.position.z), c.name.c_str()));
+  out += "end\n";
+}
+
+std::string WriteBook(const RanchBook& book) {
+  std::string out = BookFirstLine;
+  out += '\n';
+  for (const BookEntry& e : book.entries) WriteEntry(out, e);
+  return out;
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+namespace {
+
+// The lines of the text, one at a time; words split at single blanks.
+struct LineReader {
+  LineReader(const char* text, std::size_t size) : at(text), end(text + size) {}
+  const char* at;
+  const char* end;
+  int number = 0;
+  std::string line;
+
+  // False at the end of the text, or at a last line with no line end (a book cut short).
+  bool Next() {
+    if (at >= end) return false;
+    const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (newline == nullptr) return false;
+    line.assign(at, newline);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = newline + 1;
+    ++number;
+    return true;
+  }
+  bool AtEnd() const { return at >= end; }
+};
+
+std::vector<std::string> Words(const std::string& line, std::size_t most) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (words.size() + 1 < most) {
+    std::size_t blank = line.find(' ', start);
+    if (blank == std::string::npos) break;
+    words.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
+  words.push_back(line.substr(start));
+  return words;
+}
+
+bool Integer(const std::string& word, long long low, long long high, long long* value) {
+  if (word.empty() || word.size() > 20) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (!(word[i] >= '0' && word[i] <= '9') && !(i == 0 && word[i] == '-' && word.size() > 1)) return false;
+  errno = 0;
+  long long v = std::strtoll(word.c_str(), nullptr, 10);
+  if (errno != 0 || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+bool Int32(const std::string& word, int32_t low, int32_t high, int32_t* value) {
+  long long v = 0;
+  if (!Integer(word, low, high, &v)) return false;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+// A decimal number as the writer writes it: digits, one point, a leading minus.
+bool Decimal(const std::string& word, float limit, float* value) {
+  if (word.empty() || word.size() > 24) return false;
+  bool digit = false, point = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c == '.' && !point)
+      point = true;
+    else if (!(c == '-' && i == 0))
+      return false;
+  }
+  if (!digit) return false;
+  double v = std::strtod(word.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(limit)) return false;
+  *value = static_cast<float>(v);
+  return true;
+}
+
+bool Flag(const std::string& word, bool* value) {
+  if (word != "0" && word != "1") return false;
+  *value = word == "1";
+  return true;
+}
+
+bool Position(const std::vector<std::string>& w, std::size_t first, Vec3* p) {
+  return Decimal(w[first], BookCoordinateMax, &p->x) && Decimal(w[first + 1], BookCoordinateMax, &p->y) &&
+         Decimal(w[first + 2], BookCoordinateMax, &p->z);
+}
+
+bool PrintableName(const std::string& text, std::size_t most) {
+  if (text.empty() || text.size() > most || text.front() == ' ' || text.back() == ' ') return false;
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+bool Reason(const std::string& text) {
+  if (text.empty() || text.size() > BookReasonMaxBytes) return false;
+  for (char c : text)
+    if (!((c >= 'a' && c <= 'z') || c == '-')) return false;
+  return true;
+}
+
+bool Fault(LineReader& lines, const char* what, std::string* why) {
+  *why = "line " + std::to_string(lines.number) + ": " + what;
+  return false;
+}
+
+// The text ended (or its last line has no line end) where the entry needs another line.
+bool EndsInside(LineReader& lines, std::string* why) {
+  ++lines.number;
+  return Fault(lines, "the book ends inside an entry", why);
+}
+
+bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
+  std::vector<std::string> w = Words(lines.line, 3);
+  long long stamp = 0;
+  if (w.size() != 3 || w[0] != "entry") return Fault(lines, "an entry should begin here", why);
+  if (!Integer(w[1], 0, INT32_MAX, &stamp)) return Fault(lines, "the entry's calendar stamp is no moment", why);
+  if (!Reason(w[2])) return Fault(lines, "the entry's reason is no word", why);
+  e.stampSeconds = stamp;
+  e.reason = w[2];
+  if (!lines.Next()) return EndsInside(lines, why);
+  w = Words(lines.line, 9);
+  if (w.size() != 9 || w[0] != "switches" || w[1] != "herding" || w[3] != "raids" || w[5] != "cowboys" ||
+      w[7] != "overlay" || !Flag(w[2], &e.herding) || !Flag(w[4], &e.raids) || !Flag(w[6], &e.cowboysOn) ||
+      !Flag(w[8], &e.overlay))
+    return Fault(lines, "the switches are not as written", why);
+  if (!lines.Next()) return EndsInside(lines, why);
+  w = Words(lines.line, 9);
+  if (w.size() != 9 || w[0] != "standing" || w[1] != "reputation" || w[3] != "skill" || w[5] != "pace" ||
+      w[7] != "wages-paid-ms-ago" || !Int32(w[2], -100, 100, &e.reputation) ||
+      !Int32(w[4], 0, HerdingSkillMax, &e.herdingSkill) || !Decimal(w[6], BookPaceMax, &e.pace) || e.pace < 0.0f ||
+      !Int32(w[8], 0, BookWageClockMaxMs, &e.wagesPaidMsAgo))
+    return Fault(lines, "the standing is not as written", why);
+  return true;
+}
+
+// "cow x y z herd|stray", or a folded line "cows N x y z herd|stray" with N of 2 or more.
+bool ReadCow(LineReader& lines, BookEntry& e, std::size_t* total, std::string* why) {
+  bool folded = lines.line.compare(0, 5, "cows ") == 0;
+  std::vector<std::string> w = Words(lines.line, folded ? 6 : 5);
+  std::size_t at = folded ? 2 : 1;
+  BookCow cow = {};
+  if (w.size() != at + 4 || (folded && !Int32(w[1], 2, BookMaxCows, &cow.count)) || !Position(w, at, &cow.position) ||
+      (w[at + 3] != "stray" && w[at + 3] != "herd"))
+    return Fault(lines, "a cow is not as written", why);
+  *total += static_cast<std::size_t>(cow.count);
+  if (*total > BookMaxCows) return Fault(lines, "more cows than a book holds", why);
+  cow.strays = w[at + 3] == "stray";
+  e.cows.push_back(cow);
+  return true;
+}
+
+bool ReadCowboy(LineReader& lines, BookEntry& e, std::string* why) {
+  std::vector<std::string> w = Words(lines.line, 8);
+  BookCowboy c = {};
+  if (w.size() != 8 || !Int32(w[1], 1, 5, &c.skill) || !Decimal(w[2], BookWageMax, &c.wage) || c.wage < 0.0f ||
+      (w[3] != "working" && w[3] != "idle") || !Position(w, 4, &c.position) || !PrintableName(w[7], BookNameMaxBytes))
+    return Fault(lines, "a cowboy is not as written", why);
+  if (e.cowboys.size() >= BookMaxCowboys) return Fault(lines, "more cowboys than a ranch hires", why);
+  c.working = w[3] == "working";
+  c.name = w[7];
+  e.cowboys.push_back(c);
+  return true;
+}
+
+// One entry, its head line read; false at a fault or at the end of the text before "end".
+bool ReadEntry(LineReader& lines, BookEntry& e, std::string* why) {
+  if (!ReadHead(lines, e, why)) return false;
+  std::size_t cows = 0;
+  for (;;) {
+    if (!lines.Next()) return EndsInside(lines, why);
+    if (lines.line == "end") return true;
+    bool cow = lines.line.compare(0, 4, "cow ") == 0 || lines.line.compare(0, 5, "cows ") == 0;
+    bool read = cow                                        ? ReadCow(lines, e, &cows, why)
+                : lines.line.compare(0, 7, "cowboy ") == 0 ? ReadCowboy(lines, e, why)
+                                                           : Fault(lines, "a line no entry holds", why);
+    if (!read) return false;
+    if (!e.cowboys.empty() && cow) return Fault(lines, "a cow after the cowboys", why);
+  }
+}
+
+}  // namespace
+
+bool ReadBook(const char* text, std::size_t size, RanchBook* book, std::string* why) {
+  book->entries.clear();
+  LineReader lines(text, size);
+  if (size > BookMaxReadBytes) return Fault(lines, "the book is larger than any this version writes", why);
+  if (!lines.Next() || lines.line != BookFirstLine) {
+    lines.number = 1;
+    return Fault(lines, "not a ranch book of this version", why);
+  }
+  while (lines.Next()) {
+    BookEntry e;
+    if (!ReadEntry(lines, e, why)) {
+      book->entries.clear();
+      return false;
+    }
+    if (!book->entries.empty() && e.stampSeconds <= book->entries.back().stampSeconds) {
+      book->entries.clear();
+      return Fault(lines, "the entries' stamps do not rise", why);
+    }
+    if (book->entries.size() >= BookMaxEntries) {
+      book->entries.clear();
+      return Fault(lines, "more entries than a book keeps", why);
+    }
+    book->entries.push_back(std::move(e));
+  }
+  if (!lines.AtEnd()) {
+    book->entries.clear();
+    ++lines.number;
+    return Fault(lines, "the book is cut short", why);
+  }
+  return true;
+}
+
+// ---- the book's bounds -------------------------------------------------------------------------
+
+const BookEntry* EntryAsOf(const RanchBook& book, int64_t stampSeconds) {
+  const BookEntry* found = nullptr;
+  for (const BookEntry& e : book.entries)
+    if (e.stampSeconds <= stampSeconds) found = &e;
+  return found;
+}
+
+bool DropEntriesAfter(RanchBook& book, int64_t stampSeconds) {
+  std::size_t before = book.entries.size();
+  while (!book.entries.empty() && book.entries.back().stampSeconds > stampSeconds) book.entries.pop_back();
+  return book.entries.size() != before;
+}
+
+void AddEntry(RanchBook& book, BookEntry entry) {
+  DropEntriesAfter(book, entry.stampSeconds);
+  if (!book.entries.empty() && book.entries.back().stampSeconds == entry.stampSeconds) book.entries.pop_back();
+  book.entries.push_back(std::move(entry));
+  FoldBook(book);
+}
+
+// Bytes an entry takes in the written book, its lines kept for the write.
+static std::size_t EntryBytes(BookEntry& e) {
+  if (e.asWritten.empty()) {
+    WriteEntry(e.asWritten, e);
+    e.asWritten.shrink_to_fit();  // kept for the book's life: no room to spare
+  }
+  return e.asWritten.size();
+}
+
+std::size_t CowCount(const BookEntry& e) {
+  std::size_t n = 0;
+  for (const BookCow& cow : e.cows) n += static_cast<std::size_t>(cow.count);
+  return n;
+}
+
+// Metres between two cows of a folded line stood up again: apart enough not to push each other.
+constexpr float FoldedCowSpacing = 2.5f;
+
+std::vector<BookCow> CowsOf(const BookEntry& e) {
+  std::vector<BookCow> cows;
+  cows.reserve(CowCount(e));
+  for (const BookCow& line : e.cows) {
+    int32_t side = 1;
+    while (side * side < line.count) ++side;
+    float half = static_cast<float>(side - 1) * FoldedCowSpacing / 2.0f;
+    for (int32_t i = 0; i < line.count; ++i) {
+      Vec3 at = line.position;
+      if (line.count > 1) {
+        at.x += static_cast<float>(i % side) * FoldedCowSpacing - half;
+        at.y += static_cast<float>(i / side) * FoldedCowSpacing - half;
+      }
+      cows.push_back({at, line.strays});
+    }
+  }
+  return cows;
+}
+
+// Whether the later entry stands up the same cows and cowboys as the earlier: as many cows, and
+// the same hands by name. Where the herd stood and the switches may differ.
+static bool SameHerdAndHands(const BookEntry& earlier, const BookEntry& later) {
+  if (CowCount(earlier) != CowCount(later) || earlier.cowboys.size() != later.cowboys.size()) return false;
+  for (std::size_t i = 0; i < earlier.cowboys.size(); ++i)
+    if (earlier.cowboys[i].name != later.cowboys[i].name) return false;
+  return true;
+}
+
+// Folds the entry's cows into one line for the herd and one for the strays, each at their
+// average place. False when it has two lines or fewer already.
+static bool FoldCows(BookEntry& e) {
+  if (e.cows.size() <= 2) return false;
+  std::vector<BookCow> folded;
+  for (bool strays : {false, true}) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int32_t count = 0;
+    for (const BookCow& cow : e.cows) {
+      if (cow.strays != strays) continue;
+      x += static_cast<double>(cow.position.x) * cow.count;
+      y += static_cast<double>(cow.position.y) * cow.count;
+      z += static_cast<double>(cow.position.z) * cow.count;
+      count += cow.count;
+    }
+    if (count > 0)
+      folded.push_back({{static_cast<float>(x / count), static_cast<float>(y / count), static_cast<float>(z / count)},
+                        strays, count});
+  }
+  e.cows = std::move(folded);
+  return true;
+}
+
+void FoldBook(RanchBook& book) {
+  std::vector<BookEntry>& entries = book.entries;
+  std::size_t bytes = sizeof BookFirstLine;
+  std::vector<std::size_t> sizes;
+  for (BookEntry& e : entries) {
+    sizes.push_back(EntryBytes(e));
+    bytes += sizes.back();
+  }
+  auto over = [&] { return entries.size() > BookMaxEntries || bytes > BookMaxBytes; };
+  auto resize = [&](std::size_t i) {
+    entries[i].asWritten.clear();
+    bytes -= sizes[i];
+    sizes[i] = EntryBytes(entries[i]);
+    bytes += sizes[i];
+  };
+  // The older entries first; only when they are folded as far as they go, the newest but one.
+  for (std::size_t keep : {BookKeptWhole, std::size_t(1)}) {
+    while (entries.size() > 1 && over()) {
+      std::size_t foldable = entries.size() > keep ? entries.size() - keep : 0;
+      std::size_t repeat = 0;  // an entry that repeats the herd and hands of the one before, the oldest such
+      for (std::size_t i = 1; i < foldable && repeat == 0; ++i)
+        if (SameHerdAndHands(entries[i - 1], entries[i])) repeat = i;
+      if (repeat > 0) {
+        // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
+        BookEntry& kept = entries[repeat - 1];
+        kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, entries[repeat].wagesPaidMsAgo);
+        resize(repeat - 1);
+        bytes -= sizes[repeat];
+        sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(repeat));
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(repeat));
+        continue;
+      }
+      bool folded = false;
+      for (std::size_t i = 0; i < foldable && !folded && bytes > BookMaxBytes; ++i)
+        if (FoldCows(entries[i])) {
+          resize(i);
+          folded = true;
+        }
+      if (folded) continue;
+      if (keep > 1 && entries.size() <= BookMaxEntries) break;  // over in bytes: fold the newer ones too
+      if (foldable == 0) break;
+      bytes -= sizes.front();
+      sizes.erase(sizes.begin());
+      entries.erase(entries.begin());
+    }
+  }
+}
+
+// ---- the calendar ------------------------------------------------------------------------------
+
+static bool LeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+std::string CalendarText(int64_t stampSeconds) {
+  static const char* const Months[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+  if (stampSeconds < 0) stampSeconds = 0;
+  int64_t days = stampSeconds / 86400, secondOfDay = stampSeconds % 86400;
+  int64_t year = 1898;
+  while (days >= (LeapYear(year) ? 366 : 365)) days -= LeapYear(year++) ? 366 : 365;
+  const int monthDays[12] = {31, LeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int month = 0;
+  while (days >= monthDays[month]) days -= monthDays[month++];
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %s %lld at %02d:%02d", static_cast<int>(days + 1), Months[month],
+                static_cast<long long>(year), static_cast<int>(secondOfDay / 3600),
+                static_cast<int>(secondOfDay % 3600 / 60));
+  return text;
+}

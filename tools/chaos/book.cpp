@@ -1,0 +1,252 @@
+// The ranch book in a chaotic play: saves, autosaves, loads, restarts of the game and power cuts
+// in a write, and the check after each start that the ranch of the save's moment stands again.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "chaos.h"
+#include "scenario.h"
+
+namespace chaos {
+
+namespace {
+
+// Frames a start has, once the player is in control, to stand the ranch up: the ground under the
+// herd (at most a second) and a little, and the models' loads one after another (the cows', then
+// each cowboy's horse and rider).
+constexpr uint64_t StandUpFrames = 90;
+constexpr uint64_t ModelLoadsInAStandUp = 1 + 2 * 3;
+// The book's rows come this many times less often than the world's faults: saves and loads are
+// rarer than a character's death.
+constexpr uint32_t BookRarity = 4;
+
+// How long a character gone from the world may still be listed by the mode: its passes prune
+// every frame, but a pass waiting on models (seven loads, each up to the longest delay) does not.
+constexpr int64_t GoneStillListedMs = 30000;
+
+Play::RanchMoment RanchNow(const Play& p) {
+  Play::RanchMoment m;
+  const sim::World& w = p.d.world();
+  m.calendar = w.calendarSeconds;
+  for (const auto& [handle, atMs] : w.recentlyGone) {
+    const sim::Character* c = w.Find(handle);
+    if (c == nullptr || !p.OfThisLoad(*c) || !c->ownedByScript || p.d.GameTime() - atMs > GoneStillListedMs) continue;
+    sim::Role role = w.RoleOf(*c);
+    m.goneCows += role == sim::Role::Cow;
+    m.goneRiders += role == sim::Role::Cowboy;
+  }
+  for (const sim::Character* c : p.d.OwnedCharacters()) {
+    if (!p.OfThisLoad(*c)) continue;
+    sim::Role role = p.d.world().RoleOf(*c);
+    if (role == sim::Role::Cow) {
+      ++m.listedCows;
+      m.livingCows += c->alive;
+    } else if (role == sim::Role::Cowboy) {
+      ++m.listedRiders;
+      m.livingRiders += c->alive;
+    }
+  }
+  return m;
+}
+
+bool SameRanch(const Play::RanchMoment& a, const Play::RanchMoment& b) {
+  return a.livingCows == b.livingCows && a.listedCows == b.listedCows && a.livingRiders == b.livingRiders &&
+         a.listedRiders == b.listedRiders && a.goneCows == b.goneCows && a.goneRiders == b.goneRiders;
+}
+
+void PlayerSaves(Play& p) {
+  p.d.SaveGame(false);
+  p.Did("saves the game");
+}
+
+void GameAutosaves(Play& p) {
+  p.d.SaveGame(true);
+  p.Struck("autosaves");
+}
+
+void LoadsTheLatestSave(Play& p) {
+  if (p.d.Saves().empty()) return PlayerSaves(p);
+  bool restarts = p.d.Readings().restartsScriptOnLoad;
+  p.d.LoadSave();
+  ++p.gameLoads;
+  p.Did("loads the latest save", restarts ? "the script starts again" : "the script runs on and sees the loading screen");
+  p.restartedAtFrame = 0;  // the world took every character the earlier start held
+  StartedAfresh(p);
+  AwaitStandUp(p, restarts ? "a save load" : "a save load with the script running on");
+}
+
+void QuitsAndStartsTheGame(Play& p) {
+  if (p.drawsReadingsAtLoads) DrawReadings(p);
+  p.d.RestartGame();
+  p.pluginLoadedAtMs = p.d.GameTime();
+  p.restartedAtFrame = 0;
+  StartedAfresh(p);
+  ++p.gameRestarts;
+  p.Did("quits the game and starts it again");
+  AwaitStandUp(p, "a restart of the game");
+}
+
+#ifndef _WIN32
+// The power goes in a write of the book: a child process plays on from here, the ranch changes
+// (U: the overlay, a switch the book keeps) and the machine loses its power between two steps of
+// the write. Here the game is started again on the disk the child left.
+void CutsThePower(Play& p) {
+  int step = p.dice.Between(1, 5);
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    p.d.world().powerCutInSteps = step;
+    p.d.TapKey(sim::KeyU);
+    p.d.RunFrames(60);
+    _exit(0);  // the ranch did not change: no write to cut
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  ++p.powerCuts;
+  p.Struck("cuts the power in a write of the book", "after step " + std::to_string(step));
+  QuitsAndStartsTheGame(p);
+  p.standUp.afterPowerCut = true;
+}
+#endif
+
+const std::vector<Row>& BookRows() {
+  static const std::vector<Row> rows = {
+      {"the player saves", 6, PlayerSaves},
+      {"the game autosaves", 6, GameAutosaves},
+      {"the player loads the latest save", 4, LoadsTheLatestSave},
+      {"the player quits and starts the game", 2, QuitsAndStartsTheGame},
+#ifndef _WIN32
+      {"the power goes in a write of the book", 1, CutsThePower},
+#endif
+  };
+  return rows;
+}
+
+// Lines of Drover.log that start with the text.
+bool LogSays(const Play& p, const std::string& start) {
+  std::FILE* log = std::fopen(p.d.BesidePlugin("Drover.log").c_str(), "rb");
+  if (log == nullptr) return false;
+  char line[1200];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, log) != nullptr) {
+    const char* text = std::strstr(line, "] ");
+    found = text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
+  }
+  std::fclose(log);
+  return found;
+}
+
+// Once the player is in control again the mode reads the calendar: the book's entries later than
+// that are a future the loaded save never saw, and the ranch to stand is the one of that moment.
+void NoteTheMoment(Play& p) {
+  Play::StandUp& s = p.standUp;
+  s.readCalendar = p.d.world().calendarSeconds;
+  while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
+  s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
+  s.checkFrame = p.d.Frame() + StandUpFrames +
+                 ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
+}
+
+// For a failure: the calendar read, the history's latest moments and the book's entries.
+std::string Story(const Play& p, const Play::StandUp& s) {
+  std::string text = "the calendar read " + std::to_string(s.readCalendar) + "; the play's ranch:";
+  std::size_t from = p.ranchHistory.size() > 4 ? p.ranchHistory.size() - 4 : 0;
+  for (std::size_t i = from; i < p.ranchHistory.size(); ++i)
+    text += " " + std::to_string(p.ranchHistory[i].calendar) + "=" + std::to_string(p.ranchHistory[i].listedCows);
+  text += "; the book:";
+  std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
+  if (book == nullptr) return text + " none";
+  char line[256];
+  int cows = -1;
+  std::string stamp;
+  while (std::fgets(line, sizeof line, book) != nullptr) {
+    if (std::strncmp(line, "entry ", 6) == 0) {
+      stamp = std::string(line + 6, std::strcspn(line + 6, " "));
+      cows = 0;
+    } else if (std::strncmp(line, "cow ", 4) == 0) {
+      ++cows;
+    } else if (std::strncmp(line, "cows ", 5) == 0) {
+      cows += std::atoi(line + 5);
+    } else if (std::strncmp(line, "end", 3) == 0) {
+      text += " " + stamp + "=" + std::to_string(cows);
+    }
+  }
+  std::fclose(book);
+  return text;
+}
+
+// The cows (or riders) standing after a start against the save's moment: no more than were
+// listed then, and no fewer than were living, less the creations the game refused.
+void CheckCount(const std::string& what, const char* standing, const char* listedAs, int now, int listed, int living,
+                int gone, int refused, std::vector<std::string>& out) {
+  if (now <= listed + gone && now + refused >= living) return;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "after %s, %d %s; the ranch at the save's moment had %d living of %d %s (%d gone lately), %d "
+                "creations refused",
+                what.c_str(), now, standing, living, listed, listedAs, gone, refused);
+  out.push_back(text);
+}
+
+void CheckStandUp(Play& p, std::vector<std::string>& out) {
+  Play::StandUp& s = p.standUp;
+  const sim::World& w = p.d.world();
+  Play::RanchMoment now = RanchNow(p);
+  // Each creation the game refused (its pool full, or a fault) is a cow, or a cowboy, missing.
+  int refused = static_cast<int>(w.creationsRefused - s.refusedAtStart);
+  const Play::RanchMoment& e = s.expected;
+  CheckCount(s.what, "cows stand", "in the herd", now.listedCows, e.listedCows, e.livingCows, e.goneCows, refused, out);
+  CheckCount(s.what, "cowboys ride", "hired", now.listedRiders, e.listedRiders, e.livingRiders, e.goneRiders, refused,
+             out);
+  for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i)
+    if (p.d.Ledger()[i].kind == "take")
+      out.push_back("after " + s.what + ", " + scenarios::Money(-p.d.Ledger()[i].delta) +
+                    " was taken while the ranch stood up again");
+  if (!out.empty()) out.back() += "\n  " + Story(p, s);
+  if (s.afterPowerCut && LogSays(p, "Drover.ranch is damaged"))
+    out.push_back("after a power cut in a write, the next start found the book damaged");
+  s = Play::StandUp();
+  p.ranchHistory.push_back(now);
+}
+
+}  // namespace
+
+void AwaitStandUp(Play& p, const std::string& what) {
+  if (!p.keepsRanch) return;
+  Play::StandUp& s = p.standUp;
+  s = Play::StandUp();
+  s.awaited = true;
+  s.what = what;
+  s.ledgerAt = p.d.Ledger().size();
+  s.refusedAtStart = p.d.world().creationsRefused;
+}
+
+void BookTurn(Play& p, uint32_t oneIn) {
+  if (!p.Quiet() && p.dice.OneIn(oneIn * BookRarity)) ActOne(p, BookRows());
+}
+
+void CheckRanchBook(Play& p, std::vector<std::string>& out) {
+  if (!p.keepsRanch) return;
+  Play::StandUp& s = p.standUp;
+  if (s.awaited) {
+    if (s.readCalendar < 0) {
+      if (p.d.world().PlayerInControl()) NoteTheMoment(p);
+    } else if (p.d.Frame() >= s.checkFrame) {
+      CheckStandUp(p, out);
+    }
+    return;
+  }
+  Play::RanchMoment now = RanchNow(p);
+  if (!p.ranchHistory.empty() && SameRanch(p.ranchHistory.back(), now)) return;
+  if (!p.ranchHistory.empty() && p.ranchHistory.back().calendar >= now.calendar) p.ranchHistory.pop_back();
+  p.ranchHistory.push_back(now);
+}
+
+}  // namespace chaos
