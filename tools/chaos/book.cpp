@@ -1,6 +1,7 @@
 // The ranch book in a chaotic play: saves, autosaves, loads, restarts of the game and power cuts
 // in a write, and the check after each start that the ranch of the save's moment stands again.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,10 +149,27 @@ bool LogSays(const Play& p, const std::string& start) {
 void NoteTheMoment(Play& p) {
   Play::StandUp& s = p.standUp;
   s.readCalendar = p.d.world().calendarSeconds;
+  s.controlAtMs = p.d.GameTime();
   while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
   s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
   s.checkFrame = p.d.Frame() + StandUpFrames +
                  ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
+}
+
+// The wage clock of the book's entry a start stands up (the latest stamped no later than the
+// calendar it read): the game time its hands had worked since their last wage. -1 when none.
+int64_t WagesPaidMsAgoAsOf(const Play& p, int64_t calendar) {
+  std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
+  if (book == nullptr) return -1;
+  char line[256];
+  long long stamp = -1, ago = -1, found = -1;
+  while (std::fgets(line, sizeof line, book) != nullptr) {
+    if (std::sscanf(line, "entry %lld", &stamp) == 1) continue;
+    const char* clock = std::strncmp(line, "standing ", 9) == 0 ? std::strstr(line, " wages-paid-ms-ago ") : nullptr;
+    if (clock != nullptr && std::sscanf(clock, " wages-paid-ms-ago %lld", &ago) == 1 && stamp <= calendar) found = ago;
+  }
+  std::fclose(book);
+  return found;
 }
 
 // For a failure: the calendar read, the history's latest moments and the book's entries.
@@ -205,10 +223,17 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
   CheckCount(s.what, "cows stand", "in the herd", now.listedCows, e.listedCows, e.livingCows, e.goneCows, refused, out);
   CheckCount(s.what, "cowboys ride", "hired", now.listedRiders, e.listedRiders, e.livingRiders, e.goneRiders, refused,
              out);
-  for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i)
-    if (p.d.Ledger()[i].kind == "take")
-      out.push_back("after " + s.what + ", " + scenarios::Money(-p.d.Ledger()[i].delta) +
+  // A wage may fall due while the ranch stands up, on the clock of the entry stood up: the hands
+  // owed it from their last wage before the save, not from the start.
+  int64_t worked = WagesPaidMsAgoAsOf(p, s.readCalendar);
+  int64_t wageDueMs = worked < 0 ? INT64_MAX : s.controlAtMs + WagePeriodMs - worked;
+  for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i) {
+    const sim::LedgerEntry& l = p.d.Ledger()[i];
+    bool wage = l.gameTimeMs >= wageDueMs && -l.delta <= MaxWageBill;
+    if (l.kind == "take" && !wage)
+      out.push_back("after " + s.what + ", " + scenarios::Money(-l.delta) +
                     " was taken while the ranch stood up again");
+  }
   if (!out.empty()) out.back() += "\n  " + Story(p, s);
   if (s.afterPowerCut && LogSays(p, "Drover.ranch is damaged"))
     out.push_back("after a power cut in a write, the next start found the book damaged");

@@ -14,6 +14,9 @@
 
 namespace chaos {
 
+constexpr int64_t WagePeriodMs = 300000;  // the mode's wages fall due every 5 minutes of game time
+constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
+
 // Where chance comes from.
 class Dice {
  public:
@@ -81,6 +84,7 @@ struct Play {
     bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
     std::string what;               // "a save load", "a restart of the game", ...
     int64_t readCalendar = -1;      // the calendar in the first frame the player was in control again
+    int64_t controlAtMs = -1;       // the game time then
     uint64_t checkFrame = 0;        // the frame the ranch must stand by
     std::size_t ledgerAt = 0;       // nothing may be taken from here on until then
     uint64_t refusedAtStart = 0;    // the game's refusals to create a character, before the start

@@ -17,8 +17,6 @@ namespace {
 constexpr int32_t CowPrice = 2000, HirePrice = 2500, PerHeadPrice = 2500;
 const int32_t PaymentReason = static_cast<int32_t>(sim::JenkinsHash("ADD_REASON_DEFAULT"));  // as the game's scripts pay
 constexpr int ModePrompts = 7;
-constexpr int32_t MinWage = 10, MaxWageBill = 90, WageStep = 5;  // (skill + 1) x 5 a cowboy, three at most
-constexpr int64_t WagePeriodMs = 300000;
 constexpr float SaleReach = 40.0f;
 constexpr std::size_t MaxCowboys = 3;
 // The mode hands a rustler back at its 5 s upkeep once he is dead, gone or 250 m from the player;
