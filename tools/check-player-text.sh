@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks the text files a player opens in Notepad: every line shorter than 100 characters, and no
+# Checks the text files a player opens in Notepad: every line shorter than 100 characters, no
 # Markdown marks (headings, emphasis, backticks, tables, links, quotes, underlined titles), which
-# Notepad shows as they are. With --crlf, also that every line ends in CR LF, the last one too.
+# Notepad shows as they are, and none of the programmer's words a player does not know (key
+# codes, the game's control names, the code's own names). With --crlf, also that every line ends
+# in CR LF, the last one too.
 # Prints nothing and exits 0 when every file passes; names each fault on standard error otherwise.
 # Usage: check-player-text.sh [--crlf] FILE...
 set -euo pipefail
@@ -33,6 +35,11 @@ for file in "$@"; do
     /\]\(/ { fault("a link ([text](address))") }
     /^[ \t]*>/ { fault("a quote mark (>)") }
     /^[=-][=-][=-]+[ \t]*$/ { fault("an underlined title (=== or ---)") }
+    tolower($0) ~ /virtual-key|sided code|scan code/ { fault("a programmer\x27s word for a key") }
+    /INPUT_[A-Z]/ { fault("a control name of the game\x27s code (INPUT_...)") }
+    tolower($0) ~ /(^|[^a-z])(natives?|hash|fibre|gametimer|herdlist|cowboylist)([^a-z]|$)/ {
+      fault("a word of the code, not the player\x27s")
+    }
   ')
   if [[ -n $faults ]]; then
     echo "$faults" >&2

@@ -38,8 +38,8 @@ for text in Drover.ini README.txt CHANGES.txt LICENSE; do
   crlf=$(grep -c $'\r$' "$game/$text" || true)
   ((lines > 0 && crlf == lines)) || fail "$text: $crlf of $lines lines end in CRLF"
 done
-(cd "$game" && bash "$here/check-player-text.sh" --crlf README.txt CHANGES.txt LICENSE) ||
-  fail "README.txt, CHANGES.txt or LICENSE would not read well in Notepad"
+(cd "$game" && bash "$here/check-player-text.sh" --crlf README.txt Drover.ini CHANGES.txt LICENSE) ||
+  fail "README.txt, Drover.ini, CHANGES.txt or LICENSE would not read well in Notepad"
 grep -q "^DROVER $version"$'\r'"$" "$game/README.txt" || fail "README.txt does not name version $version first"
 cp "$bin/ScriptHookRDR2.dll" "$bin/standin-game.exe" "$game/"
 

@@ -28,7 +28,7 @@ crlf <package/Drover.ini >"$stage/Drover.ini"
 sed "s/@VERSION@/$version/g" package/README.txt | crlf >"$stage/README.txt"
 crlf <package/CHANGES.txt >"$stage/CHANGES.txt"
 crlf <LICENSE >"$stage/LICENSE"
-bash tools/check-player-text.sh --crlf "$stage/README.txt" "$stage/CHANGES.txt" "$stage/LICENSE"
+bash tools/check-player-text.sh --crlf "$stage/README.txt" "$stage/Drover.ini" "$stage/CHANGES.txt" "$stage/LICENSE"
 grep -qx "VERSION $version" package/CHANGES.txt ||
   { echo "package: package/CHANGES.txt says nothing of version $version" >&2; exit 1; }
 
