@@ -15,8 +15,6 @@
 #include "ranch/state.h"
 #include "settings/settings.h"
 
-const char BookFileName[] = "Drover.ranch";
-const char DamagedBookFileName[] = "Drover.ranch.bad";
 
 // What a pass compares to tell whether the ranch changed: counts, sums of handles and the
 // switches and standing, no native call.

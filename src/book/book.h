@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-extern const char BookFileName[];         // "Drover.ranch"
-extern const char DamagedBookFileName[];  // "Drover.ranch.bad": a book that could not be read
+constexpr char BookFileName[] = "Drover.ranch";
+constexpr char DamagedBookFileName[] = "Drover.ranch.bad";  // a book that could not be read
 constexpr int32_t BookDrivePeriodMs = 60000;  // game time: while herding, the herd's place at most this often
 constexpr int32_t BookGroundPatienceMs = 1000;  // game time a start waits, in all, for the herd's ground
 

@@ -7,7 +7,6 @@
 #include "host/files.h"
 #include "host/natives.h"
 
-const char LogFileName[] = "Drover.log";
 const char LogFullText[] = "the log is full (1 MiB); nothing more is written until the next load";
 
 // Whole load: the open log (null when it could not be opened, or once it is full), the bytes in

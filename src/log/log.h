@@ -10,7 +10,7 @@
 
 constexpr std::size_t LogCapBytes = 1u << 20;  // the file stops growing here, with a last line saying so
 constexpr std::size_t LogLineMaxBytes = 1024;  // a longer line is cut short
-extern const char LogFileName[];               // "Drover.log"
+constexpr char LogFileName[] = "Drover.log";
 extern const char LogFullText[];               // the last line of a full log
 
 // Script start: creates the log afresh; its first line names the mode, its version and the

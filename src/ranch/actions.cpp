@@ -12,10 +12,6 @@
 
 constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
 constexpr float CowSpawnOffset = 2.0f;     // a bought cow appears this far along +x and +y of the camp
-constexpr int32_t GoodReputation = 20;     // above: buyers pay 10% more
-constexpr int32_t BadReputation = -10;     // below: buyers pay 10% less
-constexpr int SkillRaiseHeadCount = 10;    // a sale of more head raises HerdingSkill
-constexpr int32_t MaxHerdingSkill = 2;
 
 // The holds the player completed since the last pass, one for each prompt.
 struct CompletedHolds {

@@ -20,7 +20,6 @@
 
 constexpr int32_t NotificationShowMs = 1500;
 constexpr DWORD DebugSpawnPauseMs = 500;
-constexpr int DebugSpawnCount = 10;
 constexpr float TwoPi = 6.2831855f;
 
 // The two records the notification native reads; every field little-endian, pointers 64-bit.

@@ -3,13 +3,11 @@
 #include "ranch/ranch.h"
 #include "ui/ui.h"
 
-constexpr int MarketSteps = 41;  // factors 0.80, 0.81, ... 1.20
-
 void UpdateMarket() {
   int32_t day = ClockDay();
   if (day == MarketDay) return;
   int k = RuntimeRand() % MarketSteps;
-  MarketFactor = static_cast<float>(k) * 0.01f + 0.8f;
+  MarketFactor = static_cast<float>(k) * MarketFactorStep + MarketFactorMin;
   MarketDay = day;
 }
 

@@ -52,6 +52,21 @@ void StartRanchAfresh();
 // |                                  |                               | its rider: handed back                | CowboyBlipList                |
 // | HandBackRustlers (rustlers)      | a start of the script         | riders and horses: handed back        | RustlerList                   |
 
+// The day's market factor: one of MarketSteps values from MarketFactorMin, MarketFactorStep apart.
+constexpr int MarketSteps = 41;
+constexpr float MarketFactorMin = 0.8f;
+constexpr float MarketFactorStep = 0.01f;
+constexpr float MarketFactorMax = MarketFactorMin + static_cast<float>(MarketSteps - 1) * MarketFactorStep;
+
+// The sale's market payment and what a sale does to the standing.
+constexpr int32_t GoodReputation = 20;   // above: buyers pay 10% more
+constexpr int32_t BadReputation = -10;   // below: buyers pay 10% less
+constexpr int SkillRaiseHeadCount = 10;  // a sale of more head raises HerdingSkill
+constexpr int32_t MaxHerdingSkill = 2;
+
+// Cows the O key spawns at each press.
+constexpr int DebugSpawnCount = 10;
+
 // Market and status line.
 void UpdateMarket();
 void AnnounceMarket();

@@ -11,8 +11,6 @@
 #include "log/log.h"
 #include "ui/ui.h"
 
-static const char CoordinatesFile[] = "player_coords.txt";
-
 enum class ClipboardOutcome { Copied, NoMemory, NotCopied };
 
 // Places the text on the clipboard. The memory block belongs to the clipboard once
@@ -55,9 +53,9 @@ std::string FormatCoordinates(const Vec3& position, float heading) {
 }
 
 bool WriteCoordinatesFile(const char* line) {
-  std::FILE* file = std::fopen(CoordinatesFile, "w");
+  std::FILE* file = std::fopen(CoordinatesFileName, "w");
   if (file == nullptr) {
-    Log(std::string("capture: ") + CoordinatesFile + " could not be opened in the current folder (" +
+    Log(std::string("capture: ") + CoordinatesFileName + " could not be opened in the current folder (" +
         std::strerror(errno) + "); nothing saved");
     FlashMessage("Error: Could not open file!");
     return false;
@@ -83,12 +81,12 @@ void CaptureCoordinates() {
       FlashMessage("Coordinates and Heading copied to clipboard!");
       break;
     case ClipboardOutcome::NoMemory:
-      Log(std::string("capture: no memory for the clipboard; writing to ") + CoordinatesFile);
+      Log(std::string("capture: no memory for the clipboard; writing to ") + CoordinatesFileName);
       if (WriteCoordinatesFile(line))
         FlashMessage("Could not allocate memory for clipboard. Coordinates and Heading written to file!");
       break;
     case ClipboardOutcome::NotCopied:
-      Log(std::string("capture: the clipboard could not take the text; writing to ") + CoordinatesFile);
+      Log(std::string("capture: the clipboard could not take the text; writing to ") + CoordinatesFileName);
       if (WriteCoordinatesFile(line))
         FlashMessage("Could not copy to clipboard. Coordinates and Heading written to file!");
       break;

@@ -47,6 +47,8 @@ Blip AddBlipAt(Hash style, Hash sprite, const char* label, const Vec3* position)
 void RemoveBlipIfExists(Blip* blip);
 
 // The P key: the player's position and heading to the clipboard, or to player_coords.txt.
+// The capture's file, in the game's working folder, written only when the clipboard fails.
+constexpr char CoordinatesFileName[] = "player_coords.txt";
 void CaptureCoordinates();
 std::string FormatCoordinates(const Vec3& position, float heading);
 bool WriteCoordinatesFile(const char* line);
