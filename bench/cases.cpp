@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 
+#include "state/camps.h"
+
 namespace bench {
 
 namespace {
 
-constexpr float BuyCampAX = 1422.6973f, BuyCampAY = 295.06317f;
+constexpr float BuyCampAX = NthCamp(CampKind::Buy, 0).position.x, BuyCampAY = NthCamp(CampKind::Buy, 0).position.y;
 constexpr int32_t PlentyOfCash = 100000000;  // cents
 constexpr int MaxFramesPerStep = 600;         // 20 s of game time at 30 frames a second
 

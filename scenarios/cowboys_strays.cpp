@@ -20,7 +20,8 @@ namespace scenarios {
 
 namespace {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 constexpr int HerdHead = 12;
 constexpr int Hands = 3;
 constexpr float StrayOut = 30.0f;     // metres from the herd's centre where the strays are set

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ranch/state.h"
+#include "state/camps.h"
 #include "rustlers/rustlers.h"
 #include "scenario.h"
 
@@ -18,8 +19,10 @@ struct Point {
   float x, y, z;
 };
 
-// The camp the drives start from; the sale camp is found on the map, as the player finds it.
-constexpr Point BuyCampA = {1422.6973f, 295.06317f, 88.96283f};
+// The camp the drives start from, the first buy camp of the table; the sale camp is found on the
+// map, as the player finds it.
+constexpr Point BuyCampA = {NthCamp(CampKind::Buy, 0).position.x, NthCamp(CampKind::Buy, 0).position.y,
+                            NthCamp(CampKind::Buy, 0).position.z};
 
 const float SaleReach = std::sqrt(SaleReachSq);  // a cow sells, and the sale prompt shows, closer than this
 constexpr float RideSpeed = 7.0f;        // metres a second, the rider's canter

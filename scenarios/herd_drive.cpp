@@ -11,7 +11,8 @@ namespace scenarios {
 
 namespace {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 constexpr int HerdCows = 12;
 constexpr int32_t StartCash = 40000;  // cents: twelve cows at $20 and some to spare
 // Where the herd is to go, from its centre once bought: 300 m to the north-west, off both axes so

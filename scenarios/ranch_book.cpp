@@ -8,7 +8,8 @@ namespace scenarios {
 
 namespace {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // the first buy camp
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 constexpr int64_t StandUpWithinMs = 10000;  // a loading screen, the player's control, the cows
 
 int Herd(const sim::Driver& d) { return HudNumber(d, "Herd size"); }

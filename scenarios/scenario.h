@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "state/camps.h"
 
 namespace scenarios {
 

@@ -14,10 +14,10 @@ namespace {
 
 using namespace cowboys_test;
 
-const sim::Pos BuyA = {1422.6973f, 295.06317f, 88.96283f};
-const sim::Pos BuyB = {-2373.0f, -2410.0f, 61.5f};
-const sim::Pos SaleA = {-258.02762f, 669.9473f, 113.267586f};
-const sim::Pos SaleB = {-754.0f, -1291.0f, 43.0f};
+const sim::Pos BuyA = CampPos(CampKind::Buy, 0);
+const sim::Pos BuyB = CampPos(CampKind::Buy, 1);
+const sim::Pos SaleA = CampPos(CampKind::Sale, 0);
+const sim::Pos SaleB = CampPos(CampKind::Sale, 1);
 
 const char* const PromptLabels[7] = {"Buy Cows",  "Sell Cows",   "Run Herd",      "Walk Herd",
                                      "Stop Herd", "Hire Cowboy", "Dismiss Cowboy"};
@@ -65,14 +65,14 @@ TEST_F(ActionsTest, CampPromptsAreOfferedStrictlyWithinReachOfEitherCamp) {
   const std::vector<std::string> buy = {"Buy Cows", "Hire Cowboy"}, sell = {"Sell Cows"}, none;
   const Case cases[] = {
       {"at buy camp A", BuyA, buy},
-      {"exactly 5 m east of buy camp B", {-2368.0f, -2410.0f, 61.5f}, none},
-      {"4.99 m east of buy camp B", {-2368.01f, -2410.0f, 61.5f}, buy},
-      {"exactly 5 m from buy camp B, 3 across and 4 up", {-2370.0f, -2410.0f, 65.5f}, none},
-      {"4.99 m above buy camp B", {-2373.0f, -2410.0f, 66.49f}, buy},
+      {"exactly 5 m east of buy camp B", {BuyB.x + 5.0f, BuyB.y, BuyB.z}, none},
+      {"4.99 m east of buy camp B", {BuyB.x + 4.99f, BuyB.y, BuyB.z}, buy},
+      {"exactly 5 m from buy camp B, 3 across and 4 up", {BuyB.x + 3.0f, BuyB.y, BuyB.z + 4.0f}, none},
+      {"4.99 m above buy camp B", {BuyB.x, BuyB.y, BuyB.z + 4.99f}, buy},
       {"at sale camp A", SaleA, sell},
-      {"exactly 40 m east of sale camp B", {-714.0f, -1291.0f, 43.0f}, none},
-      {"39.99 m east of sale camp B", {-714.01f, -1291.0f, 43.0f}, sell},
-      {"exactly 40 m from sale camp B, 24 across and 32 down", {-754.0f, -1267.0f, 11.0f}, none},
+      {"exactly 40 m east of sale camp B", {SaleB.x + 40.0f, SaleB.y, SaleB.z}, none},
+      {"39.99 m east of sale camp B", {SaleB.x + 39.99f, SaleB.y, SaleB.z}, sell},
+      {"exactly 40 m from sale camp B, 24 across and 32 down", {SaleB.x, SaleB.y + 24.0f, SaleB.z - 32.0f}, none},
       {"far from every camp", {0.0f, 0.0f, 0.0f}, none},
   };
   LoadPlugin();
@@ -274,7 +274,7 @@ TEST_F(ActionsTest, BoughtCowAppearsBesideTheBuyCampNearestThePlayerAfterThePaus
       {"stays at camp A", BuyA, BuyA, BuyA},
       {"rides from camp A to near camp B", BuyA, {-2000.0f, -2000.0f, 0.0f}, BuyB},
       {"rides from camp B to near camp A", BuyB, {1000.0f, 0.0f, 0.0f}, BuyA},
-      {"stands 3 m from camp B", {-2370.0f, -2410.0f, 61.5f}, {-2370.0f, -2410.0f, 61.5f}, BuyB},
+      {"stands 3 m from camp B", {BuyB.x + 3.0f, BuyB.y, BuyB.z}, {BuyB.x + 3.0f, BuyB.y, BuyB.z}, BuyB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -451,7 +451,7 @@ class SalePaymentTest : public SimTest {
   // One pass of the player's actions with Sell Cows completed.
   void Sell() {
     d().world().prompts[SellPrompt].completed = true;
-    ASSERT_TRUE(d().RunScript([] { UpdatePlayerActions(Vec3{-754.0f, -1291.0f, 43.0f}); }));
+    ASSERT_TRUE(d().RunScript([] { UpdatePlayerActions(NthCamp(CampKind::Sale, 1).position); }));
   }
 
   static std::vector<int32_t> Deltas(const std::vector<sim::LedgerEntry>& gifts) {

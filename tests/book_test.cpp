@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 const char KeepRanchIni[] = "[Ranch]\nKeepRanch = yes\n";
 
 class BookTest : public SimTest {

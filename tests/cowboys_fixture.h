@@ -11,7 +11,8 @@
 
 namespace cowboys_test {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 
 // The draws of one hire, in the order the game is asked for them.
 struct Draws {

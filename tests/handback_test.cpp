@@ -13,7 +13,7 @@ namespace {
 using namespace cowboys_test;
 
 const char RaidMessage[] = "Rustlers Spotted! They are coming for you and your herd!";
-const sim::Pos SaleCampB = {-754.0f, -1291.0f, 43.0f};
+const sim::Pos SaleCampB = CampPos(CampKind::Sale, 1);
 constexpr int64_t DeadLingerMs = 60000;  // the game clears a handed-back body this long after
 
 class HandBackTest : public CowboyTest {

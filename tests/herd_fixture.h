@@ -11,7 +11,8 @@
 
 namespace herd_test {
 
-constexpr float CampX = 1422.6973f, CampY = 295.06317f, CampZ = 88.96283f;  // Buy Camp A
+constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
+constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 constexpr int FrameMs = 50;  // 20 frames a second, so a herd pass comes exactly 1050 ms after the last
 constexpr int NotStray = 99;  // a stray roll that keeps a bought cow out of the strays
 

@@ -76,7 +76,8 @@ TEST_F(HerdListsTest, CentreCountsOnlyLivingCowsAndIsTheOriginWithoutThem) {
 // longer exists is not paid for and stays listed. The sold cow is deleted and released through
 // the same copy of its handle, which the deletion has zeroed.
 TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
-  const float cx = -754.0f, cy = -1291.0f, cz = 43.0f;  // Sale Camp B
+  const sim::Pos camp = CampPos(CampKind::Sale, 1);
+  const float cx = camp.x, cy = camp.y, cz = camp.z;
   struct Case {
     const char* name;
     std::vector<int> where;  // per cow: 0 far, 1 at the camp, 2 at the camp but gone
@@ -121,7 +122,8 @@ TEST_F(HerdListsTest, SaleLeavesTheUnsoldCowsInTheirOrder) {
 // out again): it leaves the strays with the herd, so the next pruning does not ask after it. A
 // stray left unsold stays a stray.
 TEST_F(HerdListsTest, SoldCowLeavesTheStraysSoNoPassAsksAfterItAgain) {
-  const float cx = -754.0f, cy = -1291.0f, cz = 43.0f;  // Sale Camp B
+  const sim::Pos camp = CampPos(CampKind::Sale, 1);
+  const float cx = camp.x, cy = camp.y, cz = camp.z;
   uint32_t far = NewCow(cx + 300, cy, cz), sold = NewCow(cx + 1, cy + 1, cz);
   HerdList = {far, sold};
   StrayList = {sold, far};
@@ -153,7 +155,8 @@ TEST_F(HerdListsTest, SaleRemovesEveryCowBlipOnlyWhenItSoldACow) {
     Restart();
     HerdList.clear();
     CowBlipList.clear();
-    uint32_t cow = c.atCamp ? NewCow(-754.0f, -1291.0f, 43.0f) : NewCow(0, 0, 0);
+    const sim::Pos camp = CampPos(CampKind::Sale, 1);
+    uint32_t cow = c.atCamp ? NewCow(camp.x, camp.y, camp.z) : NewCow(0, 0, 0);
     uint32_t kept = NewCowBlip(cow), gone = NewCowBlip(cow), other = NewCowBlip(cow);
     driver().world().blips[gone].exists = false;
     CowBlipList = {{cow, kept}, {cow, gone}, {cow, other}};

@@ -160,8 +160,9 @@ TEST_F(HerdRosterTest, ACowsBlipLeavesWithTheCowAndASaleRemovesOnlyTheHerdsBlips
   ASSERT_EQ(CowBlips(d()).size(), 1u);
   EXPECT_EQ(CowBlips(d())[0]->entity, cows[2]);
 
-  d().SetPlayerPosition(-754.0f, -1291.0f, 43.0f);
-  Place(cows[2], {-751.0f, -1291.0f, 43.0f});
+  const sim::Pos camp = CampPos(CampKind::Sale, 1);
+  d().SetPlayerPosition(camp.x, camp.y, camp.z);
+  Place(cows[2], {camp.x + 3.0f, camp.y, camp.z});
   d().RunFrames(1);
   ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
   d().RunFrames(2);

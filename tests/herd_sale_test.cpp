@@ -11,8 +11,8 @@ namespace {
 using namespace herd_test;
 using HerdSaleTest = HerdTest;
 
-const sim::Pos CampB = {-754.0f, -1291.0f, 43.0f};               // Sale Camp B
-const sim::Pos CampA = {-258.02762f, 669.9473f, 113.267586f};   // Sale Camp A
+const sim::Pos CampB = CampPos(CampKind::Sale, 1);  // the second sale camp
+const sim::Pos CampA = CampPos(CampKind::Sale, 0);  // the first
 
 struct Placement {
   sim::Pos at;

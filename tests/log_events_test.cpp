@@ -172,8 +172,9 @@ TEST_F(LogEvents, FieldNotesSayOncePerStartWhatTheGameAnswered) {
       d().RunFor(1000);
       ASSERT_TRUE(Hire(Draws{}));
     }
-    d().SetPlayerPosition(-754.0f, -1291.0f, 43.0f);  // Sale Camp B, the herd with the player
-    for (uint32_t cow : Cows()) Mutable(cow).pos = {-751.0f, -1291.0f, 43.0f};
+    const sim::Pos camp = CampPos(CampKind::Sale, 1);  // the herd with the player at a sale camp
+    d().SetPlayerPosition(camp.x, camp.y, camp.z);
+    for (uint32_t cow : Cows()) Mutable(cow).pos = {camp.x + 3.0f, camp.y, camp.z};
     d().RunFrames(1);
     ASSERT_TRUE(d().CompletePrompt("Sell Cows"));
     d().RunFrames(2);

@@ -80,7 +80,8 @@ TEST_F(Replay, KeepsTheDriveFrameByFrameWithCowboysNamedAsTheOverlayNamesThem) {
 TEST_F(Replay, KeepsEachCowsBlipByTheNameTheGameShows) {
   LoadPlugin();
   d().SetCash(10000);
-  d().SetPlayerPosition(1422.6973f, 295.06317f, 88.96283f);  // Buy Camp A
+  const sim::Pos camp = CampPos(CampKind::Buy, 0);
+  d().SetPlayerPosition(camp.x, camp.y, camp.z);
   d().RunFrames(2);
   replay::Recorder recorder;
   d().SetObserver([&](sim::Driver& dr) { recorder.Frame(dr); });

@@ -15,7 +15,7 @@ namespace {
 using namespace cowboys_test;
 
 const char RaidMessage[] = "Rustlers Spotted! They are coming for you and your herd!";
-const sim::Pos SaleCampB = {-754.0f, -1291.0f, 43.0f};
+const sim::Pos SaleCampB = CampPos(CampKind::Sale, 1);
 
 // The two readings of a completed prompt: it stays completed until its modes are restarted, or it
 // answers completed in one frame only.

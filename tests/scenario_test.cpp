@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, Scenario, ::testing::ValuesIn(ScenarioNames(
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);
 
 // The sale camp the default drive delivers to.
-const sim::Pos SaleCampA = {-258.02762f, 669.9473f, 113.267586f};
+const sim::Pos SaleCampA = CampPos(CampKind::Sale, 0);
 
 float Distance(const sim::Pos& a, const sim::Pos& b) {
   float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;

@@ -12,6 +12,13 @@
 #include <vector>
 
 #include "driver.h"
+#include "state/camps.h"
+
+// The n-th camp of a kind in the camps table, where the simulated world puts characters.
+inline sim::Pos CampPos(CampKind kind, int n) {
+  const Vec3& v = NthCamp(kind, n).position;
+  return {v.x, v.y, v.z};
+}
 
 // The game's hash of a name, as the plug-in asks for it.
 inline uint32_t H(const char* name) { return sim::HashName(name); }

@@ -122,8 +122,9 @@ TEST_F(TextTest, StatusMessageIsDrawnWhileTheOverlayIsHidden) {
 
 // ---- market, as a sale at Sale Camp A pays it ---------------------------------------------------
 
-constexpr float BuyAX = 1422.6973f, BuyAY = 295.06317f, BuyAZ = 88.96283f;
-constexpr float SaleAX = -258.02762f, SaleAY = 669.9473f, SaleAZ = 113.267586f;
+constexpr Vec3 BuyA = NthCamp(CampKind::Buy, 0).position, SaleA = NthCamp(CampKind::Sale, 0).position;
+constexpr float BuyAX = BuyA.x, BuyAY = BuyA.y, BuyAZ = BuyA.z;
+constexpr float SaleAX = SaleA.x, SaleAY = SaleA.y, SaleAZ = SaleA.z;
 constexpr int FrameMs = 50;
 
 // The Windows runtime's rand() after srand(seed), the generator the market draws from.
@@ -265,29 +266,20 @@ TEST_F(TextTest, SevenPromptsExistFromTheFirstPassHiddenAndDisabled) {
   }
 }
 
-TEST_F(TextTest, FourCampBlipsStandAtTheCampsEachFollowedByTheMapSetting) {
-  struct Camp {
-    const char* label;
-    sim::Pos at;
-  };
-  const Camp camps[] = {
-      {"Sell Cows", {-258.02762f, 669.9473f, 113.267586f}},
-      {"Buy Cows", {1422.6973f, 295.06317f, 88.96283f}},
-      {"Sell Cows", {-754.0f, -1291.0f, 43.0f}},
-      {"Buy Cows", {-2373.0f, -2410.0f, 61.5f}},
-  };
+TEST_F(TextTest, EveryCampsBlipStandsAtItInTableOrderEachFollowedByTheMapSetting) {
   d().SetCallLog(true);
   LoadPlugin();
   d().RunFrames(1);
 
   std::vector<const sim::Blip*> blips = d().Blips();
-  ASSERT_EQ(blips.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(blips.size(), ShippedCampCount);
+  for (size_t i = 0; i < ShippedCampCount; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(blips[i]->label, camps[i].label);
-    EXPECT_EQ(blips[i]->pos.x, camps[i].at.x);
-    EXPECT_EQ(blips[i]->pos.y, camps[i].at.y);
-    EXPECT_EQ(blips[i]->pos.z, camps[i].at.z);
+    const Camp& camp = ShippedCamps[i];
+    EXPECT_EQ(blips[i]->label, camp.kind == CampKind::Buy ? "Buy Cows" : "Sell Cows");
+    EXPECT_EQ(blips[i]->pos.x, camp.position.x);
+    EXPECT_EQ(blips[i]->pos.y, camp.position.y);
+    EXPECT_EQ(blips[i]->pos.z, camp.position.z);
     EXPECT_EQ(blips[i]->style, H("BLIP_STYLE_CAMP"));
     EXPECT_EQ(blips[i]->sprite, H("blip_ambient_herd"));
     EXPECT_EQ(blips[i]->entity, 0u);
@@ -297,12 +289,12 @@ TEST_F(TextTest, FourCampBlipsStandAtTheCampsEachFollowedByTheMapSetting) {
   for (const sim::CallRecord& c : d().CallLog())
     if (c.name.find("Blip") != std::string::npos || c.name == "Native4426") calls.push_back(c.name);
   const std::vector<std::string> one = {"AddBlipAtCoords", "SetBlipSprite", "SetBlipLabel", "Native4426"};
-  ASSERT_EQ(calls.size(), 4 * one.size());
+  ASSERT_EQ(calls.size(), ShippedCampCount * one.size());
   for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], one[k % one.size()]) << "call " << k;
 
   // Each blip's style is hashed before its sprite, whatever order a compiler evaluates arguments in.
   std::vector<std::string> names = HashedNames(d(), {"BLIP_STYLE_CAMP", "blip_ambient_herd"});
-  ASSERT_EQ(names.size(), 8u);
+  ASSERT_EQ(names.size(), 2 * ShippedCampCount);
   for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], k % 2 == 0 ? "BLIP_STYLE_CAMP" : "blip_ambient_herd") << k;
 }
 

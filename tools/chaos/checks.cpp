@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chaos.h"
+#include "state/camps.h"
 #include "scenario.h"
 
 namespace chaos {
@@ -35,13 +36,10 @@ const char* const SwitchLines[] = {"ToggleHud", "Spawn cows", "Toggle Rustlers",
 // that ends the pass; model waits come on top, counted from the end of the latest.
 constexpr uint64_t InFlightFrames = 17;
 
-struct Point {
-  float x, y, z;
-};
-const Point SaleCamps[] = {{-258.02762f, 669.9473f, 113.267586f}, {-754.0f, -1291.0f, 43.0f}};
-
 bool NearASaleCamp(const sim::Pos& q) {
-  for (const Point& c : SaleCamps) {
+  for (const Camp& camp : ShippedCamps) {
+    if (camp.kind != CampKind::Sale) continue;
+    const Vec3& c = camp.position;
     float dx = q.x - c.x, dy = q.y - c.y, dz = q.z - c.z;
     if (dx * dx + dy * dy + dz * dz < SaleReach * SaleReach) return true;
   }

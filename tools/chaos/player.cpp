@@ -1,24 +1,41 @@
 // The careless player: what he does at random moments, one catalogue row each, and the errands
 // (buying, hiring, driving, selling) he follows over many frames until something else takes him.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "chaos.h"
+#include "state/camps.h"
 
 namespace chaos {
 
 namespace {
 
-struct Camp {
-  const char* name;
+// The camps of the mode's table, each named by its kind and its place among those of its kind.
+struct CampSpot {
+  std::string name;  // "Buy Camp A", "Sale Camp B", ...
   float x, y;
   bool sale;
 };
-const Camp Camps[] = {
-    {"Buy Camp A", 1422.6973f, 295.06317f, false},
-    {"Sale Camp A", -258.02762f, 669.9473f, true},
-    {"Buy Camp B", -2373.0f, -2410.0f, false},
-    {"Sale Camp B", -754.0f, -1291.0f, true},
-};
+std::vector<CampSpot> CampSpots(bool sale) {
+  std::vector<CampSpot> out;
+  for (const ::Camp& c : ShippedCamps)
+    if ((c.kind == CampKind::Sale) == sale)
+      out.push_back({std::string(sale ? "Sale Camp " : "Buy Camp ") + static_cast<char>('A' + out.size()), c.position.x,
+                     c.position.y, sale});
+  return out;
+}
+const std::vector<CampSpot> BuyCamps = CampSpots(false), SaleCamps = CampSpots(true);
+// Every camp: the first buy camp, the first sale camp, the second of each, and so on.
+std::vector<CampSpot> EveryCamp() {
+  std::vector<CampSpot> out;
+  for (std::size_t n = 0; n < BuyCamps.size() || n < SaleCamps.size(); ++n) {
+    if (n < BuyCamps.size()) out.push_back(BuyCamps[n]);
+    if (n < SaleCamps.size()) out.push_back(SaleCamps[n]);
+  }
+  return out;
+}
+const std::vector<CampSpot> AllCamps = EveryCamp();
 
 constexpr float WalkSpeed = 1.4f;        // metres a second
 constexpr float RideSpeed = 8.0f;
@@ -28,13 +45,16 @@ constexpr float StopWithin = 8.0f;       // he stops the herd once its centre is
 constexpr int MaxDebugSpawns = 4;        // O presses per load: forty cows at most
 constexpr int64_t ErrandLimitMs = 25 * 60000;
 
-const Camp& AnyCamp(Play& p) { return Camps[p.dice.Below(4)]; }
-const Camp& BuyCamp(Play& p) { return Camps[p.dice.OneIn(2) ? 0 : 2]; }
+const CampSpot& AnyCamp(Play& p) { return AllCamps[p.dice.Below(static_cast<uint32_t>(AllCamps.size()))]; }
+const CampSpot& BuyCamp(Play& p) { return BuyCamps[p.dice.Below(static_cast<uint32_t>(BuyCamps.size()))]; }
 
 float Distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
-const Camp& NearestSaleCamp(float x, float y) {
-  return Distance(x, y, Camps[1].x, Camps[1].y) < Distance(x, y, Camps[3].x, Camps[3].y) ? Camps[1] : Camps[3];
+const CampSpot& NearestSaleCamp(float x, float y) {
+  const CampSpot* nearest = &SaleCamps.front();
+  for (const CampSpot& c : SaleCamps)
+    if (Distance(x, y, c.x, c.y) < Distance(x, y, nearest->x, nearest->y)) nearest = &c;
+  return *nearest;
 }
 
 Step MoveTo(float x, float y, float speed) {
@@ -91,7 +111,7 @@ void Tap(Play& p, uint32_t vk, const char* name) {
 // ---- the rows ---------------------------------------------------------------------------------
 
 void RideToACamp(Play& p) {
-  const Camp& c = AnyCamp(p);
+  const CampSpot& c = AnyCamp(p);
   p.d.SetPlayerMounted(true);
   Begin(p, "rides to a camp",
         {MoveTo(c.x + p.dice.Metres(-30, 30), c.y + p.dice.Metres(-30, 30), RideSpeed)});
@@ -105,7 +125,7 @@ void WalkAbout(Play& p) {
 
 void Teleport(Play& p) {
   if (p.dice.Below(4) != 0) {
-    const Camp& c = AnyCamp(p);
+    const CampSpot& c = AnyCamp(p);
     p.d.SetPlayerPosition(c.x + p.dice.Metres(-4, 4), c.y + p.dice.Metres(-4, 4));
     p.Did("teleports", c.name);
   } else {
@@ -172,7 +192,7 @@ void SpendMoney(Play& p) {
 }
 
 void BuyCows(Play& p) {
-  const Camp& c = BuyCamp(p);
+  const CampSpot& c = BuyCamp(p);
   p.d.SetPlayerPosition(c.x + p.dice.Metres(-3, 3), c.y + p.dice.Metres(-3, 3));
   std::deque<Step> steps;
   for (int i = p.dice.Between(1, 8); i > 0; --i) {
@@ -183,7 +203,7 @@ void BuyCows(Play& p) {
 }
 
 void HireAHand(Play& p) {
-  const Camp& c = BuyCamp(p);
+  const CampSpot& c = BuyCamp(p);
   p.d.SetPlayerPosition(c.x + p.dice.Metres(-3, 3), c.y + p.dice.Metres(-3, 3));
   Begin(p, "goes hiring a hand", {Complete("Hire Cowboy", 60), Wait(30)});
 }
@@ -320,7 +340,7 @@ bool Advance(Play& p, Step& s) {
       sim::Pos one = d.world().PositionOf(*cows[p.dice.Below(static_cast<uint32_t>(cows.size()))]);
       float cx, cy, hx, hy;
       if (!HerdAbout(p, one.x, one.y, HerdAround, cx, cy)) return true;
-      const Camp& camp = NearestSaleCamp(cx, cy);
+      const CampSpot& camp = NearestSaleCamp(cx, cy);
       if (!DriverGoal(p, cx, cy, camp.x, camp.y, HerdAround, hx, hy)) return true;
       d.SetPlayerMounted(true);
       d.SetPlayerPosition(hx, hy);
