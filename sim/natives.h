@@ -9,7 +9,7 @@
 
 namespace sim {
 
-class Host;
+class HostServices;
 struct World;
 
 enum class ResultKind { None, Bool, Int, Handle, Float, Vec3, String };
@@ -19,7 +19,7 @@ struct NativeInfo;
 
 struct NativeCall {
   const NativeInfo* info;
-  Host& host;
+  HostServices& host;
   World& world;
   const uint64_t* args;
   uint64_t* result;  // the result area: at least four slots

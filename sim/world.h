@@ -1,6 +1,8 @@
 // The simulated game world: characters, the player, blips, prompts, money, clocks, models,
-// screen text, notifications, the clipboard and global memory of the host build, and the
-// faults a test can inject. Natives read and change it; the driver reads it back.
+// screen text, notifications, the clipboard and global memory of the host build. Its tunables,
+// the faults a test can inject and its lookup indexes are in headers of their own
+// (world_tunables.h, world_faults.h, world_indexes.h). Natives read and change it; the driver
+// reads it back.
 #pragma once
 
 #include <cmath>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "sim_api.h"
+#include "world_faults.h"
+#include "world_indexes.h"
+#include "world_tunables.h"
 
 namespace sim {
 
@@ -163,16 +168,6 @@ struct LedgerEntry {
   int32_t balance = 0;    // after the change
 };
 
-// A fault that fires for the next `count` occasions; -1 fires every time.
-struct Fault {
-  int count = 0;
-  bool Fire() {
-    if (count == 0) return false;
-    if (count > 0) --count;
-    return true;
-  }
-};
-
 struct GlobalBlock {
   std::vector<char> bytes;
   int locks = 0;
@@ -243,7 +238,7 @@ struct CallRecord {
   std::vector<uint64_t> args;
 };
 
-struct SIM_API World {
+struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   World();
 
   // Clocks.
@@ -317,10 +312,6 @@ struct SIM_API World {
   std::vector<LedgerEntry> ledger;
 
   GameReadings readings;
-  static constexpr float GroundLoadedReach = 100.0f;  // metres from the player, in the plane
-  static constexpr float GroundRequestReach = 50.0f;  // a request loads the ground this far about its point
-  static constexpr int GroundLoadFrames = 3;          // frames from a request to the ground it loads
-  static constexpr int64_t GroundKeptMs = 60000;      // ground asked for stays loaded this long
   std::vector<CollisionRequest> collisionRequests;    // oldest first; dropped once GroundKeptMs old
   void RequestCollision(float x, float y);
   // Whether the game has the ground under (x, y) loaded in this frame (see readings).
@@ -370,29 +361,7 @@ struct SIM_API World {
   std::string clipboardText;
   uint32_t clipboardFormat = 0;
 
-  // Tunables.
-  int modelLoadFrames = 1;
-  // The character pool the whole game shares: at most this many characters besides the player,
-  // the world's own included; CreateCharacter answers 0 while it is full.
-  int poolSize = 110;
   uint64_t creationsRefused = 0;  // CreateCharacter answers of 0: the pool full, or a fault
-  // The game's population management of characters handed back: a dead one is removed this long
-  // after its death or release, whichever came later; a living one once it is this far from the
-  // player (in the plane).
-  int64_t releasedDeadLingerMs = 60000;
-  float releasedLivingReach = 300.0f;
-  // Set by a test: the player's money becomes this (a "set" in the ledger) the first time a
-  // script finds a model still loading, as when the player spends in the game meanwhile.
-  bool cashChangePending = false;
-  int32_t cashDuringModelLoad = 0;
-  // Fill the unused high halves of result slots with junk.
-  static constexpr uint64_t JunkHigh = 0xDEADBEEF00000000ull;
-  void SetJunkHighBits(bool on) {
-    junkHigh_ = on ? JunkHigh : 0;
-    resultFill_ = on ? JunkHigh | 0xA5A5A5A5u : 0;
-  }
-  uint64_t JunkHighHalf() const { return junkHigh_; }  // to be ORed into a 32-bit result's slot
-  uint64_t ResultFill() const { return resultFill_; }  // what a result slot holds before its native writes it
   // The next native call's result area gets exactly these slots instead of what its handler
   // wrote (the handler still acts on the world).
   void ReplaceNextResult(std::vector<uint64_t> slots) {
@@ -407,15 +376,9 @@ struct SIM_API World {
     UpdateCallWatch();
     return slots;
   }
-  float paceOnFoot = 1.4f;    // m/s per unit of walk speed
-  float paceHorse = 3.0f;
 
   // Handles. A handle is a slot and a small generation count: the number of a character gone comes
-  // back once its slot has been reused often enough, which takes a while. While reuseGoneHandle
-  // fires, the next character created takes the number of the latest one gone at least
-  // handleComesBackMs ago, as if that had happened.
-  Fault reuseGoneHandle;
-  int64_t handleComesBackMs = 60000;
+  // back once its slot has been reused often enough, which takes a while (see reuseGoneHandle).
   std::vector<std::pair<uint32_t, int64_t>> recentlyGone;  // handle and game time gone, newest last
   // Handles DeleteEntity removed, until given out again.
   const std::set<uint32_t>& DeletedByScript() const { return deletedByScript_; }
@@ -425,11 +388,6 @@ struct SIM_API World {
   }
   void NoteGone(uint32_t handle);
 
-  // Faults on demand.
-  Fault failCreateCharacter;
-  uint32_t failCreateModel = 0;  // when set, only creations of this model take the fault
-  Fault failGroundHeight;
-  Fault failGlobalAlloc, failGlobalLock, failOpenClipboard, failSetClipboardData;
 
   // Random numbers: forced results first, then the seeded generator. RandomIntInRange draws from
   // min to max, both included, unless randomExcludesMax: then max is left out, as the game's own
@@ -564,9 +522,6 @@ struct SIM_API World {
   void AddAmbientPopulation();
   // Removes characters handed back, as the game does: those in `handedBack`, all the ones that were.
   void ManagePopulation(const std::vector<Character*>& handedBack);
-  // Step's lists of this frame, each in handle order: the characters riding a mount, and those
-  // handed back to the game.
-  std::vector<Character*> riding_, handedBack_;
   // The characters that can have a task, a mount or a release, in handle order: all but those of
   // the world's own population whose handles were never asked for. Every way to give a character
   // any of the three goes through its handle (natives, the driver, tests), and the world's own
@@ -577,34 +532,22 @@ struct SIM_API World {
     return mayBeBusy_;
   }
   void MakeMayBeBusy();
-  std::vector<Character*> mayBeBusy_;
-  mutable bool mayBeBusyStale_ = true;
   const std::vector<ModelState*>& ModelsInOrder() {  // every model asked for, as the map holds them
     if (modelsInOrder_.size() != models.size()) MakeModelOrder();
     return modelsInOrder_;
   }
   void MakeModelOrder();
-  std::vector<ModelState*> modelsInOrder_;
-  // Lookups by handle, filled as handles are first asked for; characters and prompts are never
-  // taken out of their maps, so the pointers stay good.
-  std::vector<Character*> characterIndex_;
-  std::vector<PromptState*> promptIndex_;
-  uint32_t characterSlots_ = 0, promptSlots_ = 0;  // the two indexes' sizes, for the lookups' one test
   static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
   PromptState* IndexedPrompt(uint32_t handle);
   static constexpr uint32_t FirstPrompt = 0x20;  // the first prompt handle the world gives
   void MakeHandleOrder() const;
   void MakePromptOrder();
-  mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
-  mutable std::vector<Character*> cowsInHandleOrder_;  // kept with it
-  std::vector<PromptState*> promptsInOrder_;
 
   void UpdateCallWatch() {
     callWatch_ = (logCalls_ || !nextResultSlots_.empty() ? WatchEveryCall : 0) |
                  (deletedByScript_.empty() ? 0 : WatchCharacterArgs);
   }
-  uint64_t junkHigh_ = 0, resultFill_ = 0;
   std::vector<uint64_t> nextResultSlots_;
   std::set<uint32_t> deletedByScript_;
   bool logCalls_ = false;
