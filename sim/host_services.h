@@ -11,8 +11,8 @@
 
 #include "sim_api.h"
 
-// Marks the reporting paths of the hook's per-call checks, so the checks stay small, and the one
-// per-call path that must be taken whole into its exported function.
+// SIM_COLD marks the reporting paths of the hook's per-call checks, kept out of line so that the
+// checks stay small; SIM_ALWAYS_INLINE marks the one per-call path inlined into its exported function.
 #if defined(__GNUC__)
 #define SIM_COLD __attribute__((noinline, cold))
 #define SIM_ALWAYS_INLINE __attribute__((always_inline))

@@ -59,7 +59,7 @@ constexpr uint64_t TimedCall = 1ull << 34;
 struct NativeSignature {
   uint64_t hash;
   const NativeInfo* info;
-  NativeHandler handler;  // the row's, at hand
+  NativeHandler handler;  // the row's handler, copied here for the per-call path
   int argc;
   uint32_t narrowArgs;
   uint32_t characterArgs;  // one bit per character-handle argument

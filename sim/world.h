@@ -410,7 +410,7 @@ struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   // Deletes every prompt the game holds, as a save load does under promptsClearedOnLoad.
   void ClearPrompts();
 
-  // Asked for every character in every frame's views of the herd, so taken whole into the callers.
+  // Asked for every character in every frame's views of the herd, so inlined into the callers.
   Role RoleOf(const Character& c) const {
     if (c.isPlayer) return Role::Player;
     if (c.kind == ModelKind::Cow) return Role::Cow;

@@ -103,7 +103,7 @@ struct Options {
   std::vector<int64_t> savesMs, saveLoadsMs, restartsMs;
 };
 
-// Reasons for exit status 2, said once in the program's voice.
+// Bad usage: the message on standard error with a pointer to --help, and exit status 2.
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "drover-sim: %s\n(drover-sim --help lists the options)\n", message.c_str());
   return 2;
