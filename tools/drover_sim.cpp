@@ -607,6 +607,7 @@ void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out
   };
 
   scenarios::Play(*plan.scenario, d, p.run);
+  p.run.onFrame = nullptr;  // it holds this function's locals
   p.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
   p.savesLoaded = moments.nextLoad;
