@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ranch/state.h"
-#include "state/camps.h"
 #include "rustlers/rustlers.h"
 #include "scenario.h"
+#include "state/camps.h"
+#include "state/state.h"
 
 namespace scenarios {
 

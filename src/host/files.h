@@ -28,8 +28,10 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count);
 void CloseAppendFile(AppendFile file);
 
 // Reads a whole file of the plug-in's folder, at most maxBytes + 1 bytes of it (so that a longer
-// file shows as longer). False when there is none (*missing set) or it cannot be read.
-bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing);
+// file shows as longer). False when there is none (*missing set) or it cannot be read (the
+// system's reason in *why, when given).
+bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing,
+                    std::string* why = nullptr);
 
 // Replaces a file of the plug-in's folder whole, in steps: the bytes are written to "<name>.new",
 // flushed to the disk and closed, then the new file takes the old one's name in one step. A
