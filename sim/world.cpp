@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "state/camps.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -15,16 +17,35 @@ namespace sim {
 
 namespace {
 
-struct Camp {
-  float x, y, z;
+// The ground passes through every camp of the mode's table and is smooth between them: the
+// points' places, padded with unused room to whole blocks of four for the vector loads. The
+// points go the first buy camp, the first sale camp, the second of each, and so on, the order the
+// heights have always been summed in, so that every play keeps its heights to the bit.
+constexpr std::size_t GroundPointCount = ShippedCampCount;
+constexpr std::size_t GroundBlocks = (GroundPointCount + 3) / 4;
+struct GroundPointTable {
+  alignas(16) float x[4 * GroundBlocks];
+  alignas(16) float y[4 * GroundBlocks];
+  alignas(16) double z[4 * GroundBlocks];
 };
-// The ground passes through the four camps and is smooth between them.
-constexpr Camp GroundPoints[] = {
-    {1422.6973f, 295.06317f, 88.96283f},
-    {-258.02762f, 669.9473f, 113.267586f},
-    {-2373.0f, -2410.0f, 61.5f},
-    {-754.0f, -1291.0f, 43.0f},
-};
+constexpr GroundPointTable MakeGroundPoints() {
+  GroundPointTable t{};
+  std::size_t i = 0;
+  for (int n = 0; i < GroundPointCount; ++n) {
+    for (CampKind kind : {CampKind::Buy, CampKind::Sale}) {
+      int seen = 0;
+      for (const Camp& camp : ShippedCamps) {
+        if (camp.kind != kind || seen++ != n) continue;
+        t.x[i] = camp.position.x;
+        t.y[i] = camp.position.y;
+        t.z[i] = camp.position.z;
+        ++i;
+      }
+    }
+  }
+  return t;
+}
+constexpr GroundPointTable GroundPoints = MakeGroundPoints();
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
@@ -288,32 +309,33 @@ float World::GroundHeight(float x, float y) const {
   // Asked for wherever a character moves. Each point's term is as it always was (the offsets in
   // float, the rest in double) and the terms are summed in the points' order, so the heights are
   // the same to the bit whichever way they are worked out.
-  static_assert(sizeof GroundPoints / sizeof GroundPoints[0] == 4, "four points");
+  static_assert(GroundPointCount > 0, "the ground passes through one camp at least");
 #if defined(__SSE2__) || defined(_M_X64)
-  // Two points at a time, and the two sums side by side.
-  constexpr const Camp* g = GroundPoints;
-  alignas(16) static constexpr float px[4] = {g[0].x, g[1].x, g[2].x, g[3].x};
-  alignas(16) static constexpr float py[4] = {g[0].y, g[1].y, g[2].y, g[3].y};
-  alignas(16) static constexpr double pz[4] = {g[0].z, g[1].z, g[2].z, g[3].z};
-  const __m128d one = _mm_set1_pd(1.0), z01 = _mm_load_pd(pz), z23 = _mm_load_pd(pz + 2);
-  __m128 dx = _mm_sub_ps(_mm_set1_ps(x), _mm_load_ps(px)), dy = _mm_sub_ps(_mm_set1_ps(y), _mm_load_ps(py));
-  __m128d dx01 = _mm_cvtps_pd(dx), dx23 = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
-  __m128d dy01 = _mm_cvtps_pd(dy), dy23 = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
-  __m128d w01 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01)), one));
-  __m128d w23 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23)), one));
-  __m128d wz01 = _mm_mul_pd(w01, z01), wz23 = _mm_mul_pd(w23, z23);
-  // (w * z, w) for each point in turn; the first needs no zero added before it, as every term is positive.
-  __m128d sums = _mm_unpacklo_pd(wz01, w01);
-  sums = _mm_add_pd(sums, _mm_unpackhi_pd(wz01, w01));
-  sums = _mm_add_pd(sums, _mm_unpacklo_pd(wz23, w23));
-  sums = _mm_add_pd(sums, _mm_unpackhi_pd(wz23, w23));
+  // Four points a block, two at a time, and the two sums side by side.
+  const __m128d one = _mm_set1_pd(1.0);
+  __m128d sums = _mm_setzero_pd();  // (sum of w * z, sum of w); adding to zero changes no term
+  for (std::size_t b = 0; b < GroundBlocks; ++b) {
+    const float* px = GroundPoints.x + 4 * b;
+    const float* py = GroundPoints.y + 4 * b;
+    const double* pz = GroundPoints.z + 4 * b;
+    __m128 dx = _mm_sub_ps(_mm_set1_ps(x), _mm_load_ps(px)), dy = _mm_sub_ps(_mm_set1_ps(y), _mm_load_ps(py));
+    __m128d dx01 = _mm_cvtps_pd(dx), dx23 = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
+    __m128d dy01 = _mm_cvtps_pd(dy), dy23 = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
+    __m128d w01 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx01, dx01), _mm_mul_pd(dy01, dy01)), one));
+    __m128d w23 = _mm_div_pd(one, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx23, dx23), _mm_mul_pd(dy23, dy23)), one));
+    __m128d wz01 = _mm_mul_pd(w01, _mm_load_pd(pz)), wz23 = _mm_mul_pd(w23, _mm_load_pd(pz + 2));
+    // (w * z, w) for each point of the block in turn, the padding left out.
+    const __m128d terms[4] = {_mm_unpacklo_pd(wz01, w01), _mm_unpackhi_pd(wz01, w01), _mm_unpacklo_pd(wz23, w23),
+                              _mm_unpackhi_pd(wz23, w23)};
+    for (std::size_t k = 0; k < 4 && 4 * b + k < GroundPointCount; ++k) sums = _mm_add_pd(sums, terms[k]);
+  }
   return static_cast<float>(_mm_cvtsd_f64(_mm_div_sd(sums, _mm_unpackhi_pd(sums, sums))));
 #else
   double num = 0, den = 0;
-  for (const Camp& c : GroundPoints) {
-    double dx = x - c.x, dy = y - c.y;
+  for (std::size_t i = 0; i < GroundPointCount; ++i) {
+    double dx = x - GroundPoints.x[i], dy = y - GroundPoints.y[i];
     double w = 1.0 / (dx * dx + dy * dy + 1.0);
-    num += w * c.z;
+    num += w * GroundPoints.z[i];
     den += w;
   }
   return static_cast<float>(num / den);

@@ -401,15 +401,19 @@ TEST_F(WorldTest, GroundHeightPassesThroughTheCampsAndFailsOnDemand) {
   const sim::World& w = driver().world();
   EXPECT_LT(std::fabs(w.GroundHeight(0, 0) - w.GroundHeight(1, 1)), 0.1f);
   // Every recorded play holds these heights to the bit: each camp's weight from offsets taken in
-  // float, the sums in double and in the camps' order.
-  const float camps[4][3] = {{1422.6973f, 295.06317f, 88.96283f}, {-258.02762f, 669.9473f, 113.267586f},
-                             {-2373.0f, -2410.0f, 61.5f}, {-754.0f, -1291.0f, 43.0f}};
+  // float, the sums in double, the first buy camp, the first sale camp, then the second of each.
+  std::vector<Vec3> buy, sale, camps;
+  for (const Camp& c : ShippedCamps) (c.kind == CampKind::Buy ? buy : sale).push_back(c.position);
+  for (std::size_t n = 0; n < buy.size() || n < sale.size(); ++n) {
+    if (n < buy.size()) camps.push_back(buy[n]);
+    if (n < sale.size()) camps.push_back(sale[n]);
+  }
   auto height = [&](float x, float y) {
     double num = 0, den = 0;
-    for (const auto& c : camps) {
-      double dx = x - c[0], dy = y - c[1];
+    for (const Vec3& c : camps) {
+      double dx = x - c.x, dy = y - c.y;
       double weight = 1.0 / (dx * dx + dy * dy + 1.0);
-      num += weight * c[2];
+      num += weight * c.z;
       den += weight;
     }
     return static_cast<float>(num / den);

@@ -17,7 +17,7 @@ int SellCows() {
       continue;
     }
     Vec3 q = EntityPosition(cow, 1, 1);
-    if (!NearEitherCamp(q, SaleCampA, SaleCampB, SaleReachSq)) {
+    if (!NearCamp(q, CampKind::Sale, SaleReachSq)) {
       ++i;
       continue;
     }

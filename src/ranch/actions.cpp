@@ -119,7 +119,7 @@ static void BuyOneCow() {
     return;
   }
   Vec3 q = EntityPosition(PlayerCharacter(), 0, 0);
-  const Vec3& camp = DistanceSquared(BuyCampA, q) < DistanceSquared(BuyCampB, q) ? BuyCampA : BuyCampB;
+  const Vec3& camp = NearestCamp(q, CampKind::Buy).position;
   Vec3 spawn = {camp.x + CowSpawnOffset, camp.y + CowSpawnOffset, camp.z};
   static const PaidSpawnText outcomes[] = {
       {PaidSpawn::Created, "You bought a Cow!"},
@@ -156,7 +156,7 @@ void UpdatePlayerActions(const Vec3& p) {
 
   DriveHerdOnPrompts(holds);
 
-  bool atBuyCamp = NearEitherCamp(p, BuyCampA, BuyCampB, CampReachSq);
+  bool atBuyCamp = NearCamp(p, CampKind::Buy, CampReachSq);
   ShowPrompt(BuyPrompt, atBuyCamp);
   if (holds.buy && atBuyCamp) BuyOneCow();
   ShowPrompt(HirePrompt, atBuyCamp && CowboyList.size() < MaxCowboys);
@@ -167,6 +167,6 @@ void UpdatePlayerActions(const Vec3& p) {
 
   if (holds.dismiss && SelectionStands(selected, rosterAtSelection)) DismissCowboy(selected);
 
-  ShowPrompt(SellPrompt, NearEitherCamp(p, SaleCampA, SaleCampB, SaleReachSq));
+  ShowPrompt(SellPrompt, NearCamp(p, CampKind::Sale, SaleReachSq));
   if (holds.sell && !HerdList.empty()) SellHerd();
 }

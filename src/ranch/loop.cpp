@@ -11,18 +11,13 @@
 #include "rustlers/rustlers.h"
 #include "ui/ui.h"
 
-struct CampBlip {
-  const char* label;
-  const Vec3* position;
-};
-
 static void SetUpCampsAndPrompts() {
-  const CampBlip camps[CampCount] = {
-      {"Sell Cows", &SaleCampA}, {"Buy Cows", &BuyCampA}, {"Sell Cows", &SaleCampB}, {"Buy Cows", &BuyCampB}};
-  for (int i = 0; i < CampCount; ++i) {
+  CampBlips.assign(Camps.size(), 0);
+  for (std::size_t i = 0; i < Camps.size(); ++i) {
+    const Camp& camp = Camps.rows[i];
     Hash style = HashOfName("BLIP_STYLE_CAMP");
     Hash sprite = HashOfName("blip_ambient_herd");
-    CampBlips[i] = AddBlipAt(style, sprite, camps[i].label, camps[i].position);
+    CampBlips[i] = AddBlipAt(style, sprite, CampLabel(camp.kind), &camp.position);
   }
   for (const RanchPrompt& prompt : RanchPrompts) CreatePrompt(*prompt.slot, prompt.controlAction, prompt.label);
 }

@@ -22,7 +22,7 @@ int32_t LastUpkeepTime;
 int32_t LastHerdUpdateTime;
 int32_t LastRustlerRollTime;
 Prompt BuyPrompt, SellPrompt, RunPrompt, WalkPrompt, StopPrompt, HirePrompt, DismissPrompt;
-Blip CampBlips[CampCount];
+std::vector<Blip> CampBlips;
 std::vector<Ped> DebugSpawnList;
 Hash CowModel;
 
@@ -42,7 +42,7 @@ void ResetRanchState() {
   LastHerdUpdateTime = 0;
   LastRustlerRollTime = 0;
   for (const RanchPrompt& prompt : RanchPrompts) *prompt.slot = 0;
-  for (Blip& blip : CampBlips) blip = 0;
+  CampBlips.assign(Camps.size(), 0);
   DebugSpawnList.clear();
   CowModel = 0;
 }
@@ -67,25 +67,14 @@ const char* RanchPromptLabel(Prompt prompt) {
   return "";
 }
 
-// Camp positions, metres.
-const Vec3 BuyCampA = {1422.6973f, 295.06317f, 88.96283f};
-const Vec3 SaleCampA = {-258.02762f, 669.9473f, 113.267586f};
-const Vec3 BuyCampB = {-2373.0f, -2410.0f, 61.5f};
-const Vec3 SaleCampB = {-754.0f, -1291.0f, 43.0f};
-
 void AdjustReputation(int32_t delta) {
   Reputation = std::clamp(Reputation + delta, ReputationMin, ReputationMax);
 }
-
 
 bool TakePayment(int32_t cents) {
   if (CashBalance() < cents) return false;
   TakeCash(cents);
   return true;
-}
-
-bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq) {
-  return DistanceSquared(p, campA) < reachSq || DistanceSquared(p, campB) < reachSq;
 }
 
 void ShowStatusMessage(const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "host/game_time.h"
 #include "host/types.h"
+#include "state/camps.h"
 
 // The mode's toggles, pace, market and standing. Whole load: set at load, and back to the same values at every
 // start of the script (ResetRanchState).
@@ -46,17 +47,15 @@ extern const RanchPrompt RanchPrompts[RanchPromptCount];
 // The label of the prompt with that handle, "" for none of the seven.
 const char* RanchPromptLabel(Prompt prompt);
 
-// The four camp blips, placed before the first pass of each start of the script.
-constexpr int CampCount = 4;
-extern Blip CampBlips[CampCount];
+// The camps' blips, one for each row of Camps (state/camps.h) in its order, placed before the
+// first pass of each start of the script; 0 before they are placed.
+extern std::vector<Blip> CampBlips;
 
 // Cows spawned by the O key; only appended to.
 extern std::vector<Ped> DebugSpawnList;
 
 // Hash of "A_C_COW", taken once before the first pass.
 extern Hash CowModel;
-
-extern const Vec3 BuyCampA, SaleCampA, BuyCampB, SaleCampB;
 
 constexpr float CampReachSq = 25.0f;    // within 5 m of a buy camp, squared
 constexpr float SaleReachSq = 1600.0f;  // within 40 m of a sale camp, squared
@@ -102,9 +101,6 @@ const char* TextOfOutcome(const PaidSpawnText (&texts)[N], PaidSpawn outcome) {
     if (each.outcome == outcome) return each.text;
   return nullptr;
 }
-
-// True when p lies strictly within the squared reach of either camp.
-bool NearEitherCamp(const Vec3& p, const Vec3& campA, const Vec3& campB, float reachSq);
 
 // The status message: one line at the foot of the screen, shown for StatusMessageShowMs after it
 // is set (DrawStatusMessage in ranch/ranch.h draws it).
