@@ -12,8 +12,8 @@
 struct Cowboy {
   Ped Rider;           // model "A_M_M_RANCHER_01"
   Ped Horse;           // his mount
-  int32_t Skill;       // 1 .. 5
-  float Wage;          // cents per wage period: (Skill + 1) x 5
+  int32_t Skill;       // 1 .. MaxCowboySkill
+  float Wage;          // cents per wage period: (Skill + 1) x WageCentsPerSkillStep
   int32_t HiredAt;     // game time when his spawn completed, ms
   bool Working;        // at work near the player; shown as WORKING or IDLE
   Vec3 LastPosition;   // spawn point, then his position as last read by the herding pass
@@ -21,7 +21,10 @@ struct Cowboy {
 };
 
 constexpr size_t MaxCowboys = 3;
+constexpr int32_t MaxCowboySkill = 5;  // a hire draws a skill from 1 to this
 constexpr int32_t CowboyHireCents = 2500;
+constexpr int32_t WagePeriodMs = 300000;        // game time: wages fall due every 5 minutes of play
+constexpr float WageCentsPerSkillStep = 5.0f;   // a wage is (Skill + 1) x this, in cents
 constexpr float DismissReachOnFoot = 10.0f;   // metres
 constexpr float DismissReachMounted = 50.0f;  // metres
 

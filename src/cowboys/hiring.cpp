@@ -101,8 +101,8 @@ PaidSpawn SpawnCowboy(const Vec3& s, const Cowboy* returning, Cowboy& cowboy) {
     cowboy.Working = returning->Working;
     cowboy.Name = returning->Name;
   } else {
-    cowboy.Skill = DrawInRange(1, 5);
-    cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * 5.0f;
+    cowboy.Skill = DrawInRange(1, MaxCowboySkill);
+    cowboy.Wage = (static_cast<float>(cowboy.Skill) + 1.0f) * WageCentsPerSkillStep;
     cowboy.Working = false;
   }
   cowboy.HiredAt = GameTimer();

@@ -12,7 +12,6 @@
 
 int32_t LastWageTime = 0;
 
-constexpr int32_t WagePeriodMs = 300000;       // wages fall due every 5 minutes of game time
 constexpr int32_t DesertChancePercent = 30;    // per cowboy, in a pass the player cannot pay
 constexpr int32_t DesertionReputationLoss = 2;
 

@@ -31,7 +31,7 @@ extern PadCombo ToggleCowboysPad;       // Select + RS
 // script (book/book.h). Whole load: false until the script starts, then as Drover.ini says.
 extern bool KeepRanch;
 
-extern const char SettingsFileName[];        // "Drover.ini"
+constexpr char SettingsFileName[] = "Drover.ini";
 constexpr std::size_t SettingsMaxLineBytes = 256;     // a longer line (its comment aside) is ignored
 constexpr std::size_t SettingsMaxFileBytes = 1u << 20;  // a larger file is not read at all
 constexpr std::size_t SettingsMaxProblems = 40;       // problems listed; the rest are only counted

@@ -5,8 +5,6 @@
 #include "host/control_names.h"
 #include "state/state.h"
 
-const char SettingsFileName[] = "Drover.ini";
-
 // Default hotkeys, Windows virtual-key codes. Raids are on PageUp, which the game leaves free: on R,
 // the game's reload key, every reload with the overlay shown would switch them.
 constexpr DWORD DefaultOverlayKey = 0x55, DefaultHerdingKey = 0x4B, DefaultSpawnKey = 0x4F, DefaultCaptureKey = 0x50,
