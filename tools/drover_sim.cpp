@@ -51,10 +51,16 @@ const char* const Help =
     "                    herd, riders and camps, the overlay, status line and prompts, the money\n"
     "                    over time and the timeline; open it in any browser, no network needed.\n"
     "                    FILE#t=MM:SS opens it paused at that game time\n"
+    "                    The trace and the replay are written under a name of their own and renamed\n"
+    "                    at the end, so a run that fails leaves an earlier FILE as it was\n"
     "  --plugin PATH     the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-sim)\n"
     "  --ini FILE        play with FILE as the plug-in's Drover.ini: the plug-in is copied with it into\n"
     "                    a folder of this run's own, and the settings in force and every problem the\n"
-    "                    plug-in met in the file are shown before the timeline\n"
+    "                    plug-in met in the file are shown before the timeline. Refused for a\n"
+    "                    scenario that plays with a Drover.ini of its own (ranch-book)\n"
+    "  --keep-folder DIR play in DIR as the game folder (made if missing) and keep it: Drover.ini,\n"
+    "                    Drover.log and Drover.ranch stay there to read or to damage, and a later run\n"
+    "                    with the same DIR finds them (the plug-in's copy is removed at the end)\n"
     "  --reading NAME=ANSWER\n"
     "                    how the simulated game answers where the real game's answer is unknown:\n"
     "                    one of the readings below, each at its harsher answer unless given\n"
@@ -72,7 +78,10 @@ const char* const Help =
     "  --restart-game-at MM:SS\n"
     "                    the player quits the game and starts it again (repeatable): the plug-in\n"
     "                    unloaded, the latest save loaded, the plug-in loaded afresh; files stay\n"
-    "                    A moment after the end of the run is refused.\n"
+    "                    Each moment is played, the game running on past the scenario's end if need\n"
+    "                    be; 15 s after a load or a restart the run says what came back and checks\n"
+    "                    it: the herd of the save loaded with KeepRanch, no herd without. A moment\n"
+    "                    at or after the run's limit is refused.\n"
     "  --help            show this text\n"
     "  --version         show the version of drover-sim and the plug-in it is built with\n";
 
@@ -83,8 +92,10 @@ const char* const HelpEnd =
     "\n"
     "Scenarios are C++ in scenarios/: catalogue.cpp lists them, drive.cpp shows how one is written.\n"
     "\n"
-    "exit status: 0 when the scenario played through with every expectation met, 1 when it did not\n"
-    "or the plug-in cannot be loaded, 2 for bad usage.\n";
+    "exit status: 0 every expectation met; 1 the run failed an expectation (what came back after a\n"
+    "load among them), or could not load the plug-in, or could not write (the trace, the replay,\n"
+    "the kept folder, standard output); 2 the command line was refused (an unknown option, a bad\n"
+    "value, a file it names that cannot be read, a moment after the run's limit), with the reason.\n";
 
 struct Options {
   std::string scenario;
@@ -97,6 +108,7 @@ struct Options {
   std::string replayPath;
   bool version = false;
   std::string iniPath;
+  std::string keepFolder;              // --keep-folder: the game folder, kept
   sim::GameReadings readings;          // each at its harsher answer unless told
   // Game times, from the start of the run, in order: the player saves, the game loads the latest
   // save, the player quits and starts the game.
@@ -167,9 +179,19 @@ std::string SetPlugin(const std::string& path, Options& o) {
 
 std::string SetIni(const std::string& path, Options& o) {
   if (path.empty()) return "--ini needs a file name";
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-  if (!in) return "cannot read the settings file '" + path + "'";
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::u8path(path), ec))
+    return "cannot read the settings file '" + path + "': it is a folder";
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return "cannot read the settings file '" + path + "': " + std::strerror(errno);
+  std::fclose(in);
   o.iniPath = path;
+  return "";
+}
+
+std::string SetKeepFolder(const std::string& path, Options& o) {
+  if (path.empty()) return "--keep-folder needs a folder name";
+  o.keepFolder = path;
   return "";
 }
 
@@ -223,7 +245,8 @@ const ValueOption ValueOptions[] = {
     {"--scenario", SetScenario}, {"--seed", SetSeed},   {"--minutes", SetMinutes},
     {"--fps", SetFps},           {"--trace", SetTrace}, {"--plugin", SetPlugin},
     {"--replay", SetReplay},
-    {"--ini", SetIni},           {"--reading", SetReading}, {"--readings", SetReadings},
+    {"--ini", SetIni},           {"--keep-folder", SetKeepFolder},
+    {"--reading", SetReading},   {"--readings", SetReadings},
     {"--save-at", AddSave},      {"--load-save-at", AddSaveLoad}, {"--restart-game-at", AddRestart},
 };
 
@@ -351,12 +374,58 @@ void PrintHelp() {
 void NothingToDo(sim::Driver&, scenarios::Run&) {}
 
 // The moments of --save-at, --load-save-at and --restart-game-at, each done once its time is due,
-// in the order given by their times (a save before a load at the same moment).
+// in the order given by their times (a save before a load at the same moment). After each load or
+// restart, what came back is looked at once the ranch had time to stand up again.
+constexpr int64_t ComeBackMs = 15000;  // game time: a loading screen, the player's control, the herd
+
+struct ComeBack {
+  int64_t atMs;      // game time of the look
+  std::string after;  // "the save load at 04:00"
+  int savedHerd;     // the herd of the save loaded, as the overlay showed it when it was made
+};
+
 struct Moments {
   const Options& o;
   int64_t startMs;
   std::size_t nextSave = 0, nextLoad = 0, nextRestart = 0;
+  int savedHerd = 0;  // of the latest save; the run begins from a save with no herd
+  std::vector<ComeBack> looks;  // still to come, in order
+
+  bool Pending() const {
+    return nextSave < o.savesMs.size() || nextLoad < o.saveLoadsMs.size() || nextRestart < o.restartsMs.size() ||
+           !looks.empty();
+  }
 };
+
+std::string MinutesSeconds(int64_t ms);
+
+// Whether the plug-in keeps the ranch book, as its log says of the settings in force.
+bool KeepsRanch(const sim::Driver& d) {
+  std::ifstream in(std::filesystem::u8path(d.BesidePlugin("Drover.log")), std::ios::binary);
+  bool keeps = false;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("] settings in force: ") != std::string::npos) keeps = line.find("KeepRanch=true") != std::string::npos;
+  return keeps;
+}
+
+// What came back: the herd on the overlay, and the cows the mode holds in the world. With the
+// ranch book the save's herd stands again; without it the mode starts afresh with none. While the
+// scenario's script still plays, the herd is its own doing and only the world's count is held.
+void LookAtWhatCameBack(sim::Driver& d, scenarios::Run& run, const ComeBack& look) {
+  int herd = scenarios::HudNumber(d, "Herd size");
+  int owned = 0;
+  for (const sim::Character* c : d.OwnedCharacters())
+    if (d.world().RoleOf(*c) == sim::Role::Cow) ++owned;
+  bool keeps = KeepsRanch(d);
+  run.Note(d, "after " + look.after + ": herd " + std::to_string(herd) + " on the overlay, " + std::to_string(owned) +
+                  " cows the mode's in the world (" + (keeps ? "KeepRanch: the save had " + std::to_string(look.savedHerd)
+                                                            : std::string("no KeepRanch: none expected")) + ")");
+  run.Expect(d, owned == herd, "after " + look.after + ", the overlay's herd is the mode's cows in the world");
+  if (!run.scriptDone) return;
+  int expected = keeps ? look.savedHerd : 0;
+  run.Expect(d, herd == expected, "after " + look.after + ", the herd is " + std::to_string(expected) +
+                                      (keeps ? ", as saved" : ", the ranch started afresh"));
+}
 
 // Whether the hook then starts the script again at a load is the restart reading's to say; the
 // timeline notes which.
@@ -364,18 +433,29 @@ void DoMomentsDue(sim::Driver& d, scenarios::Run& run, Moments& m) {
   int64_t at = d.GameTime() - m.startMs;
   for (; m.nextSave < m.o.savesMs.size() && at >= m.o.savesMs[m.nextSave]; ++m.nextSave) {
     d.SaveGame();
-    run.Note(d, "the player saves the game with " + scenarios::Money(d.Cash()));
+    m.savedHerd = scenarios::HudNumber(d, "Herd size");
+    run.Note(d, "the player saves the game with " + scenarios::Money(d.Cash()) + " and a herd of " +
+                    std::to_string(m.savedHerd));
   }
   for (; m.nextLoad < m.o.saveLoadsMs.size() && at >= m.o.saveLoadsMs[m.nextLoad]; ++m.nextLoad) {
     bool restarts = d.Readings().restartsScriptOnLoad;
     d.LoadSave();
     run.Note(d, std::string("the game loads the latest save (") + scenarios::Money(d.Cash()) +
                     (restarts ? "): the hook starts the script again" : "): the hook leaves the script running"));
+    m.looks.push_back({d.GameTime() + ComeBackMs, "the save load at " + MinutesSeconds(m.o.saveLoadsMs[m.nextLoad]),
+                       m.savedHerd});
   }
   for (; m.nextRestart < m.o.restartsMs.size() && at >= m.o.restartsMs[m.nextRestart]; ++m.nextRestart) {
     bool loaded = d.RestartGame();
     run.Note(d, loaded ? "the player quits the game and starts it again: the plug-in loaded afresh"
                        : "the player quits the game and starts it again: the plug-in does not load");
+    if (loaded)
+      m.looks.push_back({d.GameTime() + ComeBackMs,
+                         "the restart at " + MinutesSeconds(m.o.restartsMs[m.nextRestart]), m.savedHerd});
+  }
+  while (!m.looks.empty() && d.GameTime() >= m.looks.front().atMs) {
+    LookAtWhatCameBack(d, run, m.looks.front());
+    m.looks.erase(m.looks.begin());
   }
 }
 
@@ -463,6 +543,15 @@ int AnswerWithoutPlaying(const Options& o) {
   return -1;
 }
 
+// The three lists of moments, each with its option's name.
+struct MomentList {
+  const char* option;
+  const std::vector<int64_t>* moments;
+};
+std::vector<MomentList> MomentLists(const Options& o) {
+  return {{"--save-at", &o.savesMs}, {"--load-save-at", &o.saveLoadsMs}, {"--restart-game-at", &o.restartsMs}};
+}
+
 // What the run plays and for how long.
 struct Plan {
   scenarios::Scenario idle = {"idle", "the mode runs with nobody at the controls", 10 * 60000, 1, NothingToDo};
@@ -483,39 +572,84 @@ int Refuse(const Options& o, Plan& plan) {
   plan.lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
   if (o.idle && plan.lengthMs == 0) plan.lengthMs = plan.idle.defaultLengthMs;
   plan.limitMs = plan.lengthMs > 0 ? plan.lengthMs : plan.scenario->defaultLengthMs;
-  // A save load must come before the run ends, so that it is played.
-  if (!o.saveLoadsMs.empty() && o.saveLoadsMs.back() >= plan.limitMs)
-    return UsageError("--load-save-at " + MinutesSeconds(o.saveLoadsMs.back()) + " is after the run ends, at " +
-                      MinutesSeconds(plan.limitMs) + " of game time at the latest (--minutes makes it longer)");
-  const std::pair<const char*, const std::vector<int64_t>*> momentLists[] = {
-      {"--save-at", &o.savesMs}, {"--load-save-at", &o.saveLoadsMs}, {"--restart-game-at", &o.restartsMs}};
-  for (const auto& [option, list] : momentLists)
-    if (!list->empty() && list->back() > plan.limitMs)
-      return UsageError(std::string(option) + " " + GameClock(list->back()) + " comes after the run ends at " +
-                        GameClock(plan.limitMs));
+  // Every moment must come before the run's limit, so that it is played.
+  for (const MomentList& m : MomentLists(o))
+    if (!m.moments->empty() && m.moments->back() >= plan.limitMs)
+      return UsageError(std::string(m.option) + " " + MinutesSeconds(m.moments->back()) + " comes after the run ends, at " +
+                        MinutesSeconds(plan.limitMs) + " of game time at the latest (--minutes makes it longer)");
+  if (!o.iniPath.empty() && plan.scenario->settings != nullptr)
+    return UsageError(std::string("--ini: the scenario ") + plan.scenario->name +
+                      " plays with a Drover.ini of its own; leave --ini out (--keep-folder keeps the scenario's)");
   return -1;
 }
 
-// The trace and the replay, opened before the run, so that a path that cannot be written is told
-// at once.
+// An output written under a name of its own beside its path and renamed to it once whole, so a
+// run that fails leaves an earlier file of that name as it was. A path that names no plain file (a
+// device such as /dev/full, a pipe) is written as it is: nothing may be renamed over it.
+class OutputFile {
+ public:
+  // False, errno set, when the file cannot be started.
+  bool Open(const std::string& path, const char* mode) {
+    namespace fs = std::filesystem;
+    path_ = path;
+    std::error_code ec;
+    fs::file_status status = fs::status(fs::u8path(path), ec);
+    bool asItIs = !ec && fs::exists(status) && !fs::is_regular_file(status);
+    writing_ = asItIs ? path : path + ".drover-sim-" +
+                                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
+    file_.reset(std::fopen(writing_.c_str(), mode));
+    if (file_ == nullptr) writing_.clear();
+    return file_ != nullptr;
+  }
+  std::FILE* get() const { return file_.get(); }
+  bool IsOpen() const { return file_ != nullptr; }
+  // Closes the file and puts it in place; 0 when all is well, else the first error, which may be
+  // one met while writing (`writeErrno`).
+  int Finish(int writeErrno) {
+    std::FILE* f = file_.release();
+    int error = writeErrno;
+    if (std::fflush(f) != 0 && error == 0) error = errno;
+    if (std::ferror(f) && error == 0) error = EIO;
+    if (std::fclose(f) != 0 && error == 0) error = errno;
+    if (error == 0 && writing_ != path_) {
+      std::error_code ec;
+      std::filesystem::rename(std::filesystem::u8path(writing_), std::filesystem::u8path(path_), ec);
+      if (ec) error = ec.value() != 0 ? ec.value() : EIO;
+    }
+    if (error != 0) Discard();
+    writing_.clear();
+    return error;
+  }
+  ~OutputFile() {
+    file_.reset();
+    Discard();
+  }
+
+ private:
+  // The file under its own name goes; a path written as it is stays.
+  void Discard() {
+    if (writing_.empty() || writing_ == path_) return;
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::u8path(writing_), ec);
+  }
+  std::string path_, writing_;
+  File file_;
+};
+
+// The trace and the replay, started before the run, so that a path that cannot be written is
+// told at once.
 struct Outputs {
-  File trace, replay;
+  OutputFile trace, replay;
 };
 
 int OpenOutputs(const Options& o, Outputs& out) {
-  if (!o.tracePath.empty()) {
-    out.trace.reset(std::fopen(o.tracePath.c_str(), "w"));
-    if (out.trace == nullptr) {
-      std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
-      return 2;
-    }
+  if (!o.tracePath.empty() && !out.trace.Open(o.tracePath, "w")) {
+    std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
+    return 1;
   }
-  if (!o.replayPath.empty()) {
-    out.replay.reset(std::fopen(o.replayPath.c_str(), "wb"));
-    if (out.replay == nullptr) {
-      std::fprintf(stderr, "drover-sim: cannot write the replay to %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
-      return 2;
-    }
+  if (!o.replayPath.empty() && !out.replay.Open(o.replayPath, "wb")) {
+    std::fprintf(stderr, "drover-sim: cannot write the replay to %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
+    return 1;
   }
   return -1;
 }
@@ -526,20 +660,46 @@ void ChooseDriverOptions(const Options& o, const IniPlayFolder& iniFolder, Plan&
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
   if (!iniFolder.path.empty()) options.pluginFolder = iniFolder.path;  // else the scenario's own, if any
+  if (!o.keepFolder.empty()) {
+    options.pluginFolder = o.keepFolder;
+    options.removePluginFolder = false;
+  }
 }
 
-// The game folder: the settings file beside the plug-in, if one was given, and the plug-in loaded.
-// -1 when all is well, else the exit status.
-int SetUpGameFolder(const Options& o, sim::Driver& d) {
+// The plug-in the driver is to load, as given or as found, before it is copied anywhere.
+std::string PluginToLoad(const Options& o) {
+  if (!o.pluginPath.empty()) return o.pluginPath;
+  const char* env = std::getenv("DROVER_PLUGIN");
+  return env != nullptr && *env != '\0' ? env : sim::DefaultPluginPath();
+}
+
+// The game folder: the plug-in there, the settings file beside it if one was given, and the
+// plug-in loaded. A Drover.ini already lying beside the plug-in is said (`iniFound`), and played
+// with. -1 when all is well, else the exit status.
+int SetUpGameFolder(const Options& o, const Plan& plan, sim::Driver& d, bool& iniFound) {
   d.Readings() = o.readings;
+  std::error_code ec;
+  std::string plugin = PluginToLoad(o);
+  if (!std::filesystem::is_regular_file(std::filesystem::u8path(plugin), ec)) {
+    std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: no such file\n", plugin.c_str());
+    return 1;
+  }
+  if (!plan.driver.pluginFolder.empty() && !d.Violations().empty()) {  // the copy into the folder failed
+    std::fprintf(stderr, "drover-sim: cannot play in the folder %s: %s\n", plan.driver.pluginFolder.c_str(),
+                 d.Violations().front().c_str());
+    return 1;
+  }
   if (!o.iniPath.empty()) {
-    std::error_code ec;
     std::filesystem::copy_file(std::filesystem::u8path(o.iniPath), std::filesystem::u8path(d.BesidePlugin("Drover.ini")),
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-      std::fprintf(stderr, "drover-sim: cannot copy %s beside the plug-in: %s\n", o.iniPath.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "drover-sim: cannot copy %s into the game folder: %s\n", o.iniPath.c_str(), ec.message().c_str());
       return 1;
     }
+  } else if (plan.scenario->settings == nullptr &&
+             std::filesystem::exists(std::filesystem::u8path(d.BesidePlugin("Drover.ini")), ec)) {
+    iniFound = true;
+    std::printf("drover-sim: playing with the Drover.ini found beside the plug-in, %s\n", d.BesidePlugin("Drover.ini").c_str());
   }
   if (!d.Load()) {
     std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
@@ -548,22 +708,32 @@ int SetUpGameFolder(const Options& o, sim::Driver& d) {
   return -1;
 }
 
+// --keep-folder: the plug-in's copy leaves the kept folder once unloaded; the run's files stay.
+void TidyKeptFolder(const Options& o, const sim::Driver& d) {
+  if (o.keepFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::u8path(d.PluginPath()), ec);
+  std::printf("game folder kept: %s\n", o.keepFolder.c_str());
+}
+
 // What the play leaves for the outputs and the report.
 struct Played {
   scenarios::Run run;
   replay::Recorder recorder;
   int64_t startMs = 0;
-  std::size_t savesLoaded = 0;  // of o.saveLoadsMs, the ones the run reached
+  struct {
+    std::size_t saves = 0, loads = 0, restarts = 0;  // of each list of moments, those the run reached
+  } moments;
   int traceErrno = 0;           // of the first write to the trace that failed
   double wallSeconds = 0;
 };
 
 // Plays the scenario, printing its timeline, with the moments asked for, the trace sampled once a
 // second of game time, and progress on a terminal.
-void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out, Played& p) {
+void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out, bool iniFound, Played& p) {
   p.run.lengthMs = plan.lengthMs;
   p.run.onEvent = PrintEvent;
-  if (out.replay != nullptr) {
+  if (out.replay.IsOpen()) {
     p.run.onEvent = [&p](const scenarios::Run::Event& e) {
       PrintEvent(e);
       p.recorder.Event(e);
@@ -580,15 +750,18 @@ void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out
   int64_t nextSampleMs = 0;
   bool progressShown = false, settingsShown = false;
   p.startMs = d.GameTime();
-  Moments moments{o, p.startMs};
+  Moments moments{o, p.startMs, 0, 0, 0, 0, {}};
   if (!o.saveLoadsMs.empty()) d.SaveGame(true);  // the save the run began from
   std::FILE* trace = out.trace.get();
-  bool recording = out.replay != nullptr;
+  bool recording = out.replay.IsOpen();
+  // Past the scenario's end, the game plays on until every moment asked for is done and what came
+  // back after each load or restart was looked at.
+  p.run.playOn = [&moments](const sim::Driver&) { return moments.Pending(); };
   p.run.onFrame = [&](sim::Driver& dr) {
     DoMomentsDue(dr, p.run, moments);
     if (recording) p.recorder.Frame(dr);
     if (!settingsShown) {  // the script read its settings in its first frame
-      ShowSettings(dr, !o.iniPath.empty());
+      ShowSettings(dr, !o.iniPath.empty() || iniFound);
       settingsShown = true;
     }
     if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
@@ -610,37 +783,37 @@ void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out
   p.run.onFrame = nullptr;  // it holds this function's locals
   p.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
-  p.savesLoaded = moments.nextLoad;
+  p.moments.saves = moments.nextSave;
+  p.moments.loads = moments.nextLoad;
+  p.moments.restarts = moments.nextRestart;
 }
 
-// The trace finished, every save load asked for reached, and the replay page written. -1 when all
-// is well, else the exit status.
+// The trace finished, every moment asked for reached, and the replay page written. -1 when all is
+// well, else the exit status.
 int WriteOutputs(const Options& o, const Plan& plan, sim::Driver& d, Played& p, Outputs& out) {
-  if (out.trace != nullptr) {
-    int traceErrno = p.traceErrno;
-    std::FILE* trace = out.trace.release();
-    if (std::fflush(trace) != 0 && traceErrno == 0) traceErrno = errno;
-    if (std::ferror(trace) && traceErrno == 0) traceErrno = EIO;
-    if (std::fclose(trace) != 0 && traceErrno == 0) traceErrno = errno;
-    if (traceErrno != 0) {
-      std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(traceErrno));
+  if (out.trace.IsOpen()) {
+    if (int error = out.trace.Finish(p.traceErrno)) {
+      std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(error));
       return 1;
     }
   }
-  if (p.savesLoaded < o.saveLoadsMs.size()) {
-    std::fprintf(stderr, "drover-sim: the run ended at %s of game time, before the save load asked for at %s\n",
-                 MinutesSeconds(d.GameTime() - p.startMs).c_str(), MinutesSeconds(o.saveLoadsMs[p.savesLoaded]).c_str());
-    return 1;
+  for (const MomentList& m : MomentLists(o)) {
+    std::size_t reached = m.moments == &o.savesMs ? p.moments.saves : m.moments == &o.saveLoadsMs ? p.moments.loads
+                                                                                                 : p.moments.restarts;
+    if (reached < m.moments->size()) {
+      std::fprintf(stderr, "drover-sim: the run ended at %s of game time, before the %s asked for at %s\n",
+                   MinutesSeconds(d.GameTime() - p.startMs).c_str(), m.option, MinutesSeconds((*m.moments)[reached]).c_str());
+      return 1;
+    }
   }
-  if (out.replay != nullptr) {
+  if (out.replay.IsOpen()) {
     std::string about = "seed " + std::to_string(plan.driver.seed) + ", " + std::to_string(o.fps) +
                         " frames a second: " + plan.scenario->summary + "; the game answers " +
                         sim::DescribeReadings(d.Readings());
     std::string page = p.recorder.Page(d, p.run, std::string("Drover replay: ") + plan.scenario->name, about);
-    std::FILE* replayFile = out.replay.release();
-    bool written = std::fwrite(page.data(), 1, page.size(), replayFile) == page.size();
-    if (std::fclose(replayFile) != 0 || !written) {
-      std::fprintf(stderr, "drover-sim: cannot finish the replay %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
+    int writeErrno = std::fwrite(page.data(), 1, page.size(), out.replay.get()) == page.size() ? 0 : errno;
+    if (int error = out.replay.Finish(writeErrno)) {
+      std::fprintf(stderr, "drover-sim: cannot finish the replay %s: %s\n", o.replayPath.c_str(), std::strerror(error));
       return 1;
     }
   }
@@ -668,13 +841,15 @@ int main(int argc, char** argv) {
   Outputs out;
   if ((status = OpenOutputs(o, out)) >= 0) return status;
   // Made before the driver, so that the plug-in is unloaded before its folder is removed.
-  IniPlayFolder iniFolder(!o.iniPath.empty());
+  IniPlayFolder iniFolder(!o.iniPath.empty() && o.keepFolder.empty());
   ChooseDriverOptions(o, iniFolder, plan);
   sim::Driver d(plan.driver);
-  if ((status = SetUpGameFolder(o, d)) >= 0) return status;
+  bool iniFound = false;
+  if ((status = SetUpGameFolder(o, plan, d, iniFound)) >= 0) return status;
   Played played;
-  Play(o, plan, d, out, played);
+  Play(o, plan, d, out, iniFound, played);
   d.Unload();
+  TidyKeptFolder(o, d);
   if ((status = WriteOutputs(o, plan, d, played, out)) >= 0) return status;
   return Report(played, d);
 }
