@@ -153,7 +153,7 @@ TEST_F(SettingsAndLog, EveryKindOfBadLineIsLoggedWithItsLineNumberAndChangesNoth
                             "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept PageUp",
                             "Drover.ini:5: J is already ToggleHerding's key, ToggleCowboys kept C",
                             "Drover.ini:6: U is already ToggleOverlay's key, SpawnTestCows kept O",
-                            "Drover.ini:7: ToggleHerding given again (first on line 3), ToggleHerding kept J",
+                            "Drover.ini:7: ToggleHerding given again (first on line 3), ToggleHerding kept J from line 3",
                             "Drover.ini:8: unknown setting 'Volume' in [Keys], nothing changed",
                             "Drover.ini:9: line longer than 256 characters, nothing changed",
                             "Drover.ini:10: bytes that are not text, nothing changed",
@@ -247,7 +247,7 @@ TEST_F(SettingsAndLog, CommentsNamedKeysAndMendedLinesAllApply) {
             .c_str());
   EXPECT_EQ(Problems(), (Lines{
                             "Drover.ini:3: 'Shiftt' is not a key (write a letter, a digit, a key name listed in "
-                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept Space",
+                            "Drover.ini, or a key's code such as 0x6B), ToggleRaids kept Space from line 4",
                             "Drover.ini:4: Space is also one of the game's keys: each time the game's use of it "
                             "releases the key, ToggleRaids acts too (while the overlay is shown)",
                         }));

@@ -248,13 +248,16 @@ TEST(SettingsRead, FilesAsPlayersWriteThem) {
       {"a section header with a comment after it",
        "[Keys]\nToggleHerding = J\n[Start] ; how it starts\nRaidsEnabled = true\n", "U J O P PageUp C", 1, {}},
       {"a bad value, then the line that mends it", "[Keys]\nToggleRaids = Shiftt\nToggleRaids = F9\n", "U K O P F9 C", 0,
-       {std::string("Drover.ini:2: 'Shiftt' is not a key (") + AcceptedKeys + "), ToggleRaids kept F9"}},
+       {std::string("Drover.ini:2: 'Shiftt' is not a key (") + AcceptedKeys + "), ToggleRaids kept F9 from line 3"}},
       {"a line with no value, then the line that mends it", "[Start]\nRaidsEnabled =\nRaidsEnabled = yes\n",
-       "U K O P PageUp C", 1, {"Drover.ini:2: RaidsEnabled has no value, RaidsEnabled kept true"}},
+       "U K O P PageUp C", 1, {"Drover.ini:2: RaidsEnabled has no value, RaidsEnabled kept true from line 3"}},
+      {"a good value, then a bad one: the message names the line whose value stands",
+       "[Ranch]\nKeepRanch = yes\nKeepRanch = please\n", "U K O P PageUp C", 0,
+       {"Drover.ini:3: 'please' is not true or false, KeepRanch kept true from line 2"}},
       {"a key already taken, then the line that mends it", "[Keys]\nToggleRaids = U\nToggleRaids = F9\nToggleRaids = F10\n",
        "U K O P F9 C", 0,
-       {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept F9",
-        "Drover.ini:4: ToggleRaids given again (first on line 3), ToggleRaids kept F9"}},
+       {"Drover.ini:2: U is already ToggleOverlay's key, ToggleRaids kept F9 from line 3",
+        "Drover.ini:4: ToggleRaids given again (first on line 3), ToggleRaids kept F9 from line 3"}},
       {"comments longer than a line may be", "; " + longComment + "\n[Keys]\n# " + longComment +
                                                  "\nToggleHerding = J ; " + longComment + "\n",
        "U J O P PageUp C", 0, {}},
@@ -353,13 +356,13 @@ TEST(SettingsRead, PadCombinations) {
        "ToggleRaids = + Up\n",
        defaults,
        {"Drover.ini:2: 'RB' is not a combination (write a control to hold + a control to release while it is held, "
-        "such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
+        "such as Select + LS, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:3: 'RB + RB' holds and releases the same control (a combination is two controls), ToggleRaids "
         "kept Select + Left",
         "Drover.ini:4: 'Dwn' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
         "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left",
         "Drover.ini:5: 'RB + Left + Up' is not a combination (write a control to hold + a control to release while it "
-        "is held, such as RB + Left, or nothing for no pad binding), ToggleRaids kept Select + Left",
+        "is held, such as Select + LS, or nothing for no pad binding), ToggleRaids kept Select + Left",
         "Drover.ini:6: '' is not a pad control (write Up, Down, Left, Right, LB, RB, LS, RS, Select, A, B, X, Y, LT "
         "or RT, or a control action name listed in Drover.ini), ToggleRaids kept Select + Left"}},
   };

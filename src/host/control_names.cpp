@@ -173,7 +173,7 @@ bool ParsePadComboName(const std::string& text, uint32_t* value, std::string* wr
   if (plus == std::string::npos || text.find('+', plus + 1) != std::string::npos) {
     *wrong = "'" + text +
              "' is not a combination (write a control to hold + a control to release while it is held, such as "
-             "RB + Left, or nothing for no pad binding)";
+             "Select + LS, or nothing for no pad binding)";
     return false;
   }
   std::string halves[2] = {Trim(text.substr(0, plus)), Trim(text.substr(plus + 1))};

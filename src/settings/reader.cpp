@@ -151,6 +151,12 @@ static void NoteRepeatsAndGameKeys(const SettingLines lines[], ProblemList& prob
   }
 }
 
+// " from line 3" when another line of the file set the value in force; nothing for the default,
+// so that a message never passes off a value some line gave as the setting's own.
+static std::string FromLine(const SettingLines& l) {
+  return l.inForce < l.sound.size() ? " from line " + std::to_string(l.sound[l.inForce].line) : "";
+}
+
 SettingsRead ReadSettingsText(const std::string& text) {
   SettingLines lines[SettingCount];
   ProblemList problems;
@@ -202,7 +208,8 @@ SettingsRead ReadSettingsText(const std::string& text) {
   std::sort(problems.kept.begin(), problems.kept.end(), Before);
   for (const Problem& p : problems.kept) {
     std::string kept = p.kept >= 0 ? std::string(SettingsTable[p.kept].name) + " kept " +
-                                         ValueText(SettingsTable[p.kept], read.values[static_cast<std::size_t>(p.kept)])
+                                         ValueText(SettingsTable[p.kept], read.values[static_cast<std::size_t>(p.kept)]) +
+                                         FromLine(lines[p.kept])
                        : p.kept == NothingUnderTheSection ? "nothing under it applies"
                                                           : "nothing changed";
     read.problems.push_back(std::string(SettingsFileName) + ":" + std::to_string(p.line) + ": " + p.wrong + ", " + kept);
