@@ -141,7 +141,6 @@ bool EveryCowWithin(const sim::Driver& d, const Point& camp, float reach) {
 struct Drive {
   int cows;
   int cowboys;
-  int32_t startCash;        // cents
   const char* pace;         // "Run Herd" or "Walk Herd" on the open range
   bool raids;               // rustler raids switched on before the drive (off otherwise)
   bool pad;                 // the switches are used on the pad, with its combinations, not keys
@@ -194,7 +193,7 @@ bool DriveAndSell(sim::Driver& d, Run& run, const char* pace, bool raids) {
 namespace {
 
 void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
-  d.SetCash(drive.startCash);
+  d.SetCash(StartingCash(drive.cows, drive.cowboys, run.deadlineMs - d.GameTime()));
   d.SetPlayerPosition(BuyCampA.x, BuyCampA.y, BuyCampA.z);
   d.SetPlayerMounted(true);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));
@@ -216,20 +215,20 @@ void PlayDrive(sim::Driver& d, Run& run, const Drive& drive) {
 // The default drive: a dozen head and two hands from the buy camp to the sale camp about 1.7 km
 // west, at a run, through at least one wage pass.
 void PlayCattleDrive(sim::Driver& d, Run& run) {
-  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false, false});
+  PlayDrive(d, run, Drive{12, 2, "Run Herd", false, false});
 }
 
 // The default drive played on a controller: the prompts as before, herding switched on with the
 // pad's combination the overlay names; no key is pressed while the pad has a combination for it.
 void PlayCattleDrivePad(sim::Driver& d, Run& run) {
-  PlayDrive(d, run, Drive{12, 2, 40000, "Run Herd", false, true});
+  PlayDrive(d, run, Drive{12, 2, "Run Herd", false, true});
   run.Expect(d, !Saw(run, "player presses "), "no key is pressed on the pad");
 }
 
 // The same road at a walk with raids switched on, past the raid roll at fifteen minutes; when the
 // rolls on the road bring no raid, the herd waits at the sale camp for one before it is sold.
 void PlayRustlerRaid(sim::Driver& d, Run& run) {
-  PlayDrive(d, run, Drive{8, 3, 40000, "Walk Herd", true, false});
+  PlayDrive(d, run, Drive{8, 3, "Walk Herd", true, false});
   run.Expect(d, Saw(run, "raid: " + std::to_string(RustlersPerRaid) + " rustlers ride in"),
              "a whole raid's rustlers ride in");
 }

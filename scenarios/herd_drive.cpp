@@ -14,7 +14,6 @@ namespace {
 constexpr Vec3 FirstBuyCamp = NthCamp(CampKind::Buy, 0).position;
 constexpr float CampX = FirstBuyCamp.x, CampY = FirstBuyCamp.y, CampZ = FirstBuyCamp.z;  // the first buy camp
 constexpr int HerdCows = 12;
-constexpr int32_t StartCash = 40000;  // cents: twelve cows at $20 and some to spare
 // Where the herd is to go, from its centre once bought: 300 m to the north-west, off both axes so
 // the formation's diagonal column step is crossed by the driving direction.
 constexpr float LegX = -180.0f, LegY = 240.0f;
@@ -36,7 +35,7 @@ void RiderPlace(const sim::Pos& c, float px, float py, float& x, float& y) {
 }  // namespace
 
 void PlayHerdDrive(sim::Driver& d, Run& run) {
-  d.SetCash(StartCash);
+  d.SetCash(StartingCash(HerdCows, 0, 0));
   d.SetPlayerPosition(CampX, CampY, CampZ);
   d.SetPlayerMounted(true);
   d.RunFrames(2);

@@ -39,7 +39,7 @@ void ExpectHerdBack(sim::Driver& d, Run& run, int cows, int32_t savedCash, const
 // Six cows bought and saved, four more bought after the save: the save's load brings back the six
 // and the money as saved; so does quitting and starting the game. Then the six are sold.
 void PlayRanchBook(sim::Driver& d, Run& run) {
-  d.SetCash(40000);
+  d.SetCash(StartingCash(10, 0, 0));  // six cows before the save, four after
   d.SetPlayerPosition(CampX, CampY, CampZ);
   d.SetPlayerMounted(true);
   run.Note(d, "player rides into the buy camp with " + Money(d.Cash()));

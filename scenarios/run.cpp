@@ -275,9 +275,11 @@ void Play(const Scenario& s, sim::Driver& d, Run& run) {
     if (run.onFrame) run.onFrame(dr);
   });
   s.play(d, run);
+  run.scriptDone = true;
   if (run.lengthMs > 0) {
     while (d.GameTime() < run.deadlineMs) d.RunFrames(1);
   }
+  while (run.playOn && run.playOn(d)) d.RunFrames(1);
   d.SetObserver(nullptr);
 
   SummariseLedger(d, run.summary);
@@ -285,6 +287,13 @@ void Play(const Scenario& s, sim::Driver& d, Run& run) {
   run.summary.herdingSkill = w.herdingSkill;
   CheckOwnership(d, w, run);
   for (const std::string& v : d.Violations()) run.Expect(d, false, "contract violation: " + v);
+}
+
+int32_t StartingCash(int cows, int hands, int64_t lengthMs) {
+  constexpr int32_t Spare = 10000;  // cents
+  const int32_t dearestWage = static_cast<int32_t>((MaxCowboySkill + 1) * WageCentsPerSkillStep);
+  const int64_t wagePasses = lengthMs / WagePeriodMs + 1;
+  return cows * CowPriceCents + hands * CowboyHireCents + static_cast<int32_t>(hands * dearestWage * wagePasses) + Spare;
 }
 
 std::string Money(int32_t cents) {

@@ -62,6 +62,10 @@ struct Run {
   std::function<void(sim::Driver&)> onFrame;   // called after every frame (traces, progress)
   Summary summary;                             // filled by Play at the end
   int64_t deadlineMs = 0;                      // game time the script must be done by; 0: none
+  // After the script (and lengthMs), the game plays on frame by frame, watched as before, while
+  // this answers true: a save load asked for after the script ended, what came back after it.
+  std::function<bool(const sim::Driver&)> playOn;
+  bool scriptDone = false;                     // set by Play once the script has returned
 
   void Note(const sim::Driver& d, const std::string& text);
   // Records a failure (with the game time) when `holds` is false; returns holds.
@@ -99,6 +103,11 @@ void Play(const Scenario& s, sim::Driver& d, Run& run);
 
 // "$12.50", "-$0.45".
 std::string Money(int32_t cents);
+
+// The money a scenario's player starts with, from the mode's prices: the cows and the hands it
+// buys, the dearest wages the hands could be owed over the scenario's length, and $100 to spare.
+// A change of any price leaves the scenario its money.
+int32_t StartingCash(int cows, int hands, int64_t lengthMs);
 
 // Helpers for scripts. Each stops at the run's deadline; a false result has been recorded as a
 // failure already.
