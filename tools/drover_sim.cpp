@@ -666,20 +666,15 @@ void ChooseDriverOptions(const Options& o, const IniPlayFolder& iniFolder, Plan&
   }
 }
 
-// The plug-in the driver is to load, as given or as found, before it is copied anywhere.
-std::string PluginToLoad(const Options& o) {
-  if (!o.pluginPath.empty()) return o.pluginPath;
-  const char* env = std::getenv("DROVER_PLUGIN");
-  return env != nullptr && *env != '\0' ? env : sim::DefaultPluginPath();
-}
-
 // The game folder: the plug-in there, the settings file beside it if one was given, and the
 // plug-in loaded. A Drover.ini already lying beside the plug-in is said (`iniFound`), and played
 // with. -1 when all is well, else the exit status.
 int SetUpGameFolder(const Options& o, const Plan& plan, sim::Driver& d, bool& iniFound) {
   d.Readings() = o.readings;
   std::error_code ec;
-  std::string plugin = PluginToLoad(o);
+  // Until it is copied into a folder (and when the copy failed), the plug-in's path is the one given
+  // or found.
+  const std::string& plugin = d.PluginPath();
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(plugin), ec)) {
     std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: no such file\n", plugin.c_str());
     return 1;
