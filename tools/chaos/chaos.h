@@ -165,6 +165,7 @@ class Checks {
  private:
   void Balance(std::vector<std::string>& out);
   void Roster(std::vector<std::string>& out);
+  void FollowRustlers();
   void Owned(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
   void EarlierStart(std::vector<std::string>& out);
@@ -180,7 +181,7 @@ class Checks {
   bool raidShown_ = false;
   std::string lastStatusLine_;  // as the last frame showed it
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
-  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
+  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last frame, and those made since
   int64_t restingSinceMs_ = -1;                  // game time the player went into a menu or began typing; -1: playing
   std::map<std::string, std::string> restShown_;  // the switches' overlay lines as last seen while he was away
   std::size_t restNotifications_ = 0;
