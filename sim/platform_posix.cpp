@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "disk.h"
 #include "platform.h"
 #include "world.h"
 
@@ -107,5 +108,17 @@ std::size_t AllocationCost(std::size_t n) {
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
+
+// POSIX lets a read-only file be replaced and knows no sharing modes: the simulated disk answers
+// as Windows does.
+bool MarkReadOnly(const std::string&, bool on) {
+  Disk().readOnly = on;
+  return true;
+}
+
+bool HoldOpen(const std::string&, bool on) {
+  Disk().held = on;
+  return true;
+}
 
 }  // namespace sim

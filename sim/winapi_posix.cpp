@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "disk.h"
 #include "host.h"
 
 namespace {
@@ -30,6 +31,12 @@ SIM_API void HostFileWriteStep(int) {
   ++w->fileWriteSteps;
   if (w->powerCutInSteps > 0 && --w->powerCutInSteps == 0) _exit(sim::World::PowerCutExitCode);
 }
+
+SIM_API int HostFileFault(int step, const char* path) { return sim::DiskFault(step, path); }
+
+SIM_API void HostFileWriterBusy(int busy) { sim::DiskWriterBusy(busy != 0); }
+
+SIM_API int HostFileWriterMayReport() { return sim::DiskWriterMayReport() ? 1 : 0; }
 
 SIM_API uint32_t GetTickCount() {
   sim::World* w = WorldOrNull();
