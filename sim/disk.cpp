@@ -23,13 +23,16 @@ bool WriterBusy = false;          // bytes handed over and not yet all done
 bool HandedOverThisFrame = false;
 bool WriterWaits = false;         // the writer waits on a slow step
 uint64_t WriterWaitsUntil = 0;    // for this frame
+int ThreadsRunning = 0;           // started by the plug-in, not yet ended
 
 bool EndsWith(const std::string& s, const char* tail) {
   std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-bool Settled() { return !WriterBusy || (WriterWaits && WriterWaitsUntil > Frame); }
+// The writer has done its work and its thread has left the plug-in's code, or it waits on a slow
+// step that ends at a later frame.
+bool Settled() { return (!WriterBusy && ThreadsRunning == 0) || (WriterWaits && WriterWaitsUntil > Frame); }
 
 }  // namespace
 
@@ -88,6 +91,22 @@ void DiskWriterBusy(bool busy) {
 bool DiskWriterMayReport() {
   std::lock_guard<std::mutex> hold(Lock);
   return Faults.realTime || !HandedOverThisFrame;
+}
+
+void DiskThreadStarts() {
+  std::lock_guard<std::mutex> hold(Lock);
+  ++ThreadsRunning;
+}
+
+void DiskThreadEnds() {
+  std::lock_guard<std::mutex> hold(Lock);
+  --ThreadsRunning;
+  Changed.notify_all();
+}
+
+void WaitForPluginThreads() {
+  std::unique_lock<std::mutex> hold(Lock);
+  Changed.wait(hold, [] { return ThreadsRunning == 0; });
 }
 
 void DiskFrameStarts(uint64_t frame) {

@@ -46,6 +46,12 @@ int DiskFault(int step, const std::string& path);
 void DiskWriterBusy(bool busy);
 bool DiskWriterMayReport();
 
+// Threads the plug-in starts (the simulated CreateThread): counted until their function returns.
+void DiskThreadStarts();
+void DiskThreadEnds();
+// Until every thread the plug-in started has ended: the system holds the plug-in loaded till then.
+void WaitForPluginThreads();
+
 // The host's frame loop: at a frame's start (the writer woken where its disk step has ended, then
 // let run until it is done or waits again), and at its end.
 void DiskFrameStarts(uint64_t frame);

@@ -55,8 +55,11 @@ void* PluginOpen(const std::string& path, std::string* error) {
   return new Plugin{lib, entry};
 }
 
+// As Windows does, the library stays loaded while a thread it started runs (a write of the book
+// in the background): its detach comes once they have ended.
 void PluginClose(void* plugin) {
   Plugin* p = static_cast<Plugin*>(plugin);
+  WaitForPluginThreads();
   p->entry(p->library, 0, nullptr);
   dlclose(p->library);
   delete p;

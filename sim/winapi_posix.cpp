@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "disk.h"
 #include "host.h"
@@ -37,6 +39,20 @@ SIM_API int HostFileFault(int step, const char* path) { return sim::DiskFault(st
 SIM_API void HostFileWriterBusy(int busy) { sim::DiskWriterBusy(busy != 0); }
 
 SIM_API int HostFileWriterMayReport() { return sim::DiskWriterMayReport() ? 1 : 0; }
+
+SIM_API int HostStartThread(void (*fn)(void*), void* arg) {
+  sim::DiskThreadStarts();
+  try {
+    std::thread([fn, arg] {
+      fn(arg);
+      sim::DiskThreadEnds();
+    }).detach();
+  } catch (const std::system_error&) {
+    sim::DiskThreadEnds();
+    return 0;
+  }
+  return 1;
+}
 
 SIM_API uint32_t GetTickCount() {
   sim::World* w = WorldOrNull();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 const char* const TextLineEnd = "\n";
 
@@ -24,6 +23,10 @@ enum HostFileStep { OpenToRead = 1, CreateNew = 2, WriteBytes = 3, FlushBytes = 
 extern "C" int HostFileFault(int step, const char* path);
 extern "C" void HostFileWriterBusy(int busy);  // 1: bytes handed over; 0: the writer has done them all
 extern "C" int HostFileWriterMayReport();      // 0: the frame may not yet see how the latest went
+// The simulated system's CreateThread: runs fn(arg) on a thread of its own and, as
+// FreeLibraryAndExitThread does on Windows, holds the plug-in loaded until fn has returned; no
+// code of ours runs on the thread after that. False when no thread could be made.
+extern "C" int HostStartThread(void (*fn)(void*), void* arg);
 
 void RememberPluginModule(HMODULE) {}
 
@@ -149,43 +152,35 @@ static FileError ReplaceWhole(const std::string& path, const std::string& bytes)
 }
 
 // The background writer: one thread at a time, started by a handover when none runs, ending once
-// no bytes wait. The host build has no loader lock, so the thread is joined: by the next thread
-// started, or as the library is unloaded, when a write under way is let finish first.
+// no bytes wait; the simulated system holds the plug-in loaded while it runs.
 namespace {
 
-struct Writer {
-  std::mutex lock;
-  std::string path;                                   // the file replaced
-  std::shared_ptr<const std::string> waiting;         // the newest bytes not yet taken up
-  bool running = false;                               // a thread writes or is about to end
-  bool done = true;                                   // no bytes wait or are being written
-  FileError outcome;                                  // of the last write ended
-  std::thread thread;
-  ~Writer() {
-    if (thread.joinable()) thread.join();
-  }
-};
-// Whole load.
-Writer TheWriter;
+// Whole load. The lock guards every field.
+std::mutex WriterLock;
+std::string WriterPath;                               // the file replaced
+std::shared_ptr<const std::string> WriterWaiting;     // the newest bytes not yet taken up
+bool WriterRunning = false;                           // a thread writes or is about to end
+bool WriterDone = true;                               // no bytes wait or are being written
+FileError WriterOutcome;                              // of the last write ended
 
-void WriteWhileBytesWait() {
+void WriteWhileBytesWait(void*) {
   for (;;) {
     std::shared_ptr<const std::string> bytes;
     std::string path;
     {
-      std::lock_guard<std::mutex> hold(TheWriter.lock);
-      if (!TheWriter.waiting) {
-        TheWriter.running = false;
-        TheWriter.done = true;
+      std::lock_guard<std::mutex> hold(WriterLock);
+      if (!WriterWaiting) {
+        WriterRunning = false;
+        WriterDone = true;
         HostFileWriterBusy(0);
         return;
       }
-      bytes.swap(TheWriter.waiting);
-      path = TheWriter.path;
+      bytes.swap(WriterWaiting);
+      path = WriterPath;
     }
     FileError outcome = ReplaceWhole(path, *bytes);
-    std::lock_guard<std::mutex> hold(TheWriter.lock);
-    TheWriter.outcome = outcome;
+    std::lock_guard<std::mutex> hold(WriterLock);
+    WriterOutcome = outcome;
   }
 }
 
@@ -193,26 +188,27 @@ void WriteWhileBytesWait() {
 
 void HandOverFileReplacement(const char* name, std::shared_ptr<const std::string> bytes) {
   std::string path = PathBesidePlugin(name);
-  bool start = false;
-  {
-    std::lock_guard<std::mutex> hold(TheWriter.lock);
-    TheWriter.path = path;
-    TheWriter.waiting = std::move(bytes);
-    TheWriter.done = false;
-    HostFileWriterBusy(1);
-    start = !TheWriter.running;
-    TheWriter.running = true;
-  }
-  if (!start) return;
-  if (TheWriter.thread.joinable()) TheWriter.thread.join();  // it has ended, or is ending
-  TheWriter.thread = std::thread(WriteWhileBytesWait);
+  std::lock_guard<std::mutex> hold(WriterLock);
+  WriterPath = path;
+  WriterWaiting = std::move(bytes);
+  WriterDone = false;
+  HostFileWriterBusy(1);
+  if (WriterRunning) return;
+  WriterRunning = true;
+  if (HostStartThread(WriteWhileBytesWait, nullptr) != 0) return;
+  // No thread to write: the handover ends as a failed write, tried again as any other.
+  WriterWaiting.reset();
+  WriterRunning = false;
+  WriterDone = true;
+  WriterOutcome = ErrorOf(EAGAIN);
+  HostFileWriterBusy(0);
 }
 
 bool FileReplacementDone(FileError* error) {
   if (HostFileWriterMayReport() == 0) return false;
-  std::lock_guard<std::mutex> hold(TheWriter.lock);
-  if (!TheWriter.done) return false;
-  *error = TheWriter.outcome;
+  std::lock_guard<std::mutex> hold(WriterLock);
+  if (!WriterDone) return false;
+  *error = WriterOutcome;
   return true;
 }
 
