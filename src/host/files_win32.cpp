@@ -165,6 +165,13 @@ static FileError ReplaceWhole(const std::wstring& path, const std::string& bytes
     DeleteFileW(fresh.c_str());
     return ErrorOf(code, fresh);
   }
+  // Windows refuses to replace a read-only file; not every system that runs the game says so (Wine
+  // replaces it), and a file the player marked read-only is one not to change on any of them.
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    DeleteFileW(fresh.c_str());
+    return ErrorOf(ERROR_ACCESS_DENIED, path);
+  }
   if (!MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return ErrorOf(GetLastError(), path);
   return FileError();

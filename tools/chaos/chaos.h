@@ -79,6 +79,9 @@ struct Play {
     // Gone from the world lately: the mode may list them still, until a pass of its own prunes them
     // (a pass waiting on a model does not).
     int goneCows = 0, goneRiders = 0;
+    // The book may not hold this moment: a fault of the disk kept it from being written. A save
+    // made then may bring back the ranch as the book last held it.
+    bool unsure = false;
   };
   struct StandUp {
     bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
@@ -95,6 +98,11 @@ struct Play {
   std::vector<RanchMoment> ranchHistory;  // oldest first, calendars rising
   StandUp standUp;
   long gameLoads = 0, gameRestarts = 0, powerCuts = 0;
+  // A fault of the book's disk in force (one at a time), till this game time; then a little time
+  // for the mode's next try to write what it could not.
+  std::string bookFault;
+  int64_t bookFaultUntilMs = -1;
+  int64_t bookBehindUntilMs = -1;  // the book may lag the ranch till this game time
   // Player and world hold still while a start stands the ranch up, so that what stands can be told.
   bool Quiet() const { return standUp.awaited; }
 
