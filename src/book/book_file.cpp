@@ -17,7 +17,10 @@ static const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // One start of the script; the writer itself outlives it, and a start's first question of it may
 // find a write of the start before still under way.
-static std::shared_ptr<const std::string> NewestBytes;  // handed over last, kept to try again
+// Handed over last, kept to try again until written: the book's size again in memory only while
+// a write fails.
+static std::shared_ptr<const std::string> NewestBytes;
+static bool OutcomeAwaited = false;  // handed over, and how it went not yet seen
 static int32_t LastHandoverMs = 0;   // game time
 static bool Failing = false;         // the latest write ended in failure
 static int32_t FailingSinceMs = 0;   // game time the first of the failed writes was handed over
@@ -76,7 +79,7 @@ BookText ReadBookText(std::string* text) {
       Log(std::string(BookFileName) + " cannot be read (" + e.system + "): it is left as it is, and the ranch is " +
           "neither brought back nor kept until the script starts again");
       Notice(std::string(BookFileName) + " cannot be read: " + Because(e) +
-                        ". Your ranch is not kept until you load a save or restart the game.");
+             ". Your ranch is not kept until you load a save or restart the game.");
       return BookText::Unreadable;
     }
     WaitGameTime(BookReadRetryMs);
@@ -97,12 +100,13 @@ bool SetDamagedBookAside(const std::string& why) {
   Log(std::string(BookFileName) + " is damaged (" + why + ") and could not be moved aside: it is left as it is, " +
       "and the ranch is neither brought back nor kept until the script starts again");
   Notice(std::string(BookFileName) + " is damaged and cannot be set aside. Your ranch is not kept "
-                    "until you move it away and load a save.");
+         "until you move it away and load a save.");
   return false;
 }
 
 void HandBookOver(std::string bytes) {
   NewestBytes = std::make_shared<const std::string>(std::move(bytes));
+  OutcomeAwaited = true;
   LastHandoverMs = GameTimer();
   HandOverFileReplacement(BookFileName, NewestBytes);
 }
@@ -111,8 +115,10 @@ void HandBookOver(std::string bytes) {
 static bool WriteEnded() {
   FileError e;
   if (!FileReplacementDone(&e)) return false;
+  OutcomeAwaited = false;
   if (e.fault == FileFault::None) {
     Failing = false;
+    NewestBytes.reset();
     return true;
   }
   if (!Failing) {
@@ -125,8 +131,7 @@ static bool WriteEnded() {
 }
 
 static void ShowCannotBeKept(int32_t now) {
-  Notice("Your ranch cannot be kept until " + std::string(BookFileName) + " can be written: " +
-                    Because(Failure) + ".");
+  Notice("Your ranch cannot be kept until " + std::string(BookFileName) + " can be written: " + Because(Failure) + ".");
   FailureShown = true;
   FailureShownMs = now;
 }
@@ -147,6 +152,7 @@ static void TryAgain(int32_t now) {
     ShowCannotBeKept(now);
   if (!PeriodPassed(now, LastHandoverMs, BookWriteRetryMs)) return;
   LastHandoverMs = now;
+  OutcomeAwaited = true;
   HandOverFileReplacement(BookFileName, NewestBytes);
 }
 
@@ -157,7 +163,7 @@ static void ToldUpToDate() {
 }
 
 bool BookWritableAgain(int32_t now) {
-  if (!WriteEnded()) return false;
+  if (OutcomeAwaited && !WriteEnded()) return false;
   if (!Failing) {
     ToldUpToDate();
     return true;
@@ -169,9 +175,9 @@ bool BookWritableAgain(int32_t now) {
 void KeepBookFile(int32_t now, bool kept) {
   if (!PendingNotice.empty()) ShowStatusMessage(PendingNotice);
   PendingNotice.clear();
-  if (!kept || NewestBytes == nullptr) return;
+  if (!kept || (!OutcomeAwaited && !Failing)) return;
   bool wasFailing = Failing;
-  if (!WriteEnded()) return;
+  if (OutcomeAwaited && !WriteEnded()) return;
   if (Failing)
     TryAgain(now);
   else if (wasFailing)
