@@ -2,8 +2,8 @@
 // figure is per frame (per hire, per sale for those two): the time, the native calls the plug-in
 // made, the plug-in's own time in all and per native call, the simulator's time, and the heap
 // allocations the plug-in made (sim/alloc_count.cpp counts them). The split
-// comes from the processor's clock read at the hook's door (when a native call starts and when
-// its result is handed back) and around each run of the script; those reads are charged to the
+// comes from the processor's clock read in the hook when a native call starts and when its
+// result is returned, and around each run of the script; those reads are charged to the
 // simulator's side.
 //
 // usage: drover-bench [Google Benchmark options, e.g. --benchmark_filter=Herd]

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ranch/state.h"
+#include "state/state.h"
 #include "rustlers/rustlers.h"
 #include "scenario.h"
 

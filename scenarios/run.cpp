@@ -6,7 +6,7 @@
 
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
-#include "ranch/state.h"
+#include "state/state.h"
 #include "rustlers/rustlers.h"
 #include "scenario.h"
 

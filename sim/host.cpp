@@ -386,7 +386,7 @@ void Host::DrawFrame(bool scriptRan) {
   gameStrings_.clear();
 }
 
-const char* Host::NotAGameString(uint64_t value, const char* user) {
+const char* HostServices::NotAGameString(uint64_t value, const char* user) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%s given 0x%016llx, not a game string of this frame", user,
                 static_cast<unsigned long long>(value));

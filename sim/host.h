@@ -9,45 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "host_services.h"
 #include "natives.h"
 #include "sim_api.h"
 #include "world.h"
 
 struct Fibre;
 
-// Marks the reporting paths of the hook's per-call checks, so the checks stay small, and the one
-// per-call path that must be taken whole into its exported function.
-#if defined(__GNUC__)
-#define SIM_COLD __attribute__((noinline, cold))
-#define SIM_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define SIM_COLD
-#define SIM_ALWAYS_INLINE
-#endif
 
 namespace sim {
 
-// A list filled again every frame: an append is a store and a count, and the list grows out of
-// line, keeping its room from frame to frame.
-template <class T>
-class FrameList {
- public:
-  void push_back(const T& v) {
-    if (size_ == room_) Grow();
-    items_[size_++] = v;
-  }
-  std::size_t size() const { return size_; }
-  const T& operator[](std::size_t i) const { return items_[i]; }
-  void clear() { size_ = 0; }
-
- private:
-  SIM_COLD void Grow() {
-    items_.resize(items_.empty() ? 16 : 2 * items_.size());
-    room_ = items_.size();
-  }
-  std::vector<T> items_;
-  std::size_t size_ = 0, room_ = 0;
-};
 
 typedef void (*KeyHandler)(uint32_t key, uint16_t repeats, uint8_t scanCode, int32_t isExtended,
                            int32_t isWithAlt, int32_t wasDownBefore, int32_t isUpNow);
@@ -66,7 +37,7 @@ struct KeyEvent {
   bool withAlt = false;
 };
 
-class SIM_API Host {
+class SIM_API Host final : public HostServices {
  public:
   explicit Host(const HostOptions& options = HostOptions());
   ~Host();
@@ -106,7 +77,7 @@ class SIM_API Host {
   void QueueKey(const KeyEvent& e) { pendingKeys_.push_back(e); }
   void SendKey(const KeyEvent& e);
 
-  void Violation(const std::string& what);
+  void Violation(const std::string& what) override;
   bool OnScriptFibre() const;
   // The script's waits: the milliseconds of its latest, and whether it ran in the last frame.
   uint32_t LastWaitMs() const { return waitMs_; }
@@ -115,8 +86,6 @@ class SIM_API Host {
   // that never yields: a violation, and the hook suspends it as though it had waited.
   static const int MaxCallsWithoutWait = 200000;
   bool ScriptRegistered() const { return scriptEntry_ != nullptr; }
-  // Counts registrations: each load of the plug-in registers its script once.
-  uint64_t ScriptSerial() const { return scriptSerial_; }
   size_t KeyboardHandlerCount() const { return keyHandlers_.size(); }
 
   // Record of every contract violation, and of the hook's registration events in order
@@ -127,34 +96,6 @@ class SIM_API Host {
   // Called at the end of every frame, after the frame was drawn.
   std::function<void(Host&)> observer;
 
-  // Game strings made by MakeVarString are good for the frame they were made in.
-  static constexpr uint64_t GameStringTag = 0x4753000000000000ull;  // in the top 16 bits, the serial below
-  uint64_t MakeGameString(const char* text) {
-    uint64_t value = GameStringTag | (gameStringBase_ + gameStrings_.size());
-    gameStrings_.push_back(text);
-    return value;
-  }
-  // The text of a game string of this frame, or nullptr for any other value (not a violation).
-  const char* FindGameString(uint64_t value) const {
-    uint64_t i = (value & 0x0000FFFFFFFFFFFFull) - gameStringBase_;
-    return (value & 0xFFFF000000000000ull) == GameStringTag && i < gameStrings_.size() ? gameStrings_[i] : nullptr;
-  }
-  const char* ResolveGameString(uint64_t value, const char* user) {
-    // A serial below this frame's first wraps round to far above its last.
-    uint64_t i = (value & 0x0000FFFFFFFFFFFFull) - gameStringBase_;
-    if ((value & 0xFFFF000000000000ull) != GameStringTag || i >= gameStrings_.size()) return NotAGameString(value, user);
-    return gameStrings_[i];
-  }
-
-  // Text state and texts drawn during the current frame's script run.
-  struct PendingText {
-    const char* text;
-    float x, y, scale;
-    int32_t r, g, b, a;
-  };
-  float textScale = 1.0f;
-  int32_t textColour[4] = {255, 255, 255, 255};
-  FrameList<PendingText> pendingTexts;
   // Figures for the benchmarks: native calls made and, while timing is on, clock ticks (Ticks)
   // spent in the script's runs and inside the hook's handling of native calls; the plug-in's own
   // share is the first less the second. Timing is switched on or off for the script's next run.
@@ -175,7 +116,6 @@ class SIM_API Host {
   uint64_t TextsVersion() const { return textsVersion_; }
 
  private:
-  SIM_COLD const char* NotAGameString(uint64_t value, const char* user);  // reports; nullptr
   SIM_COLD void SlowInit(uint64_t hash);  // reports what is amiss, then opens the call as nativeInit does
   SIM_COLD void NoteCallStart();
   SIM_COLD void NoteCallEnd();
@@ -196,7 +136,6 @@ class SIM_API Host {
   uint32_t frameRemainder_ = 0;
 
   void* scriptModule_ = nullptr;
-  uint64_t scriptSerial_ = 0;
   void (*scriptEntry_)() = nullptr;
   std::function<void()> runFn_;
   std::vector<KeyHandler> keyHandlers_;
@@ -213,8 +152,6 @@ class SIM_API Host {
   uint64_t callStartTicks_ = 0;
   sim::NativeCall call_;  // handed to every handler
 
-  FrameList<const char*> gameStrings_;  // this frame's, by serial from gameStringBase_
-  uint64_t gameStringBase_ = 0;
   uint64_t textsVersion_ = 0;
 };
 

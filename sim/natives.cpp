@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "host.h"
+#include "host_services.h"
 #include "world.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 
 namespace sim {
 
-class Host;
+class HostServices;
 struct World;
 
 enum class ResultKind { None, Bool, Int, Handle, Float, Vec3, String };
@@ -19,7 +19,7 @@ struct NativeInfo;
 
 struct NativeCall {
   const NativeInfo* info;
-  Host& host;
+  HostServices& host;
   World& world;
   const uint64_t* args;
   uint64_t* result;  // the result area: at least four slots
@@ -59,7 +59,7 @@ constexpr uint64_t TimedCall = 1ull << 34;
 struct NativeSignature {
   uint64_t hash;
   const NativeInfo* info;
-  NativeHandler handler;  // the row's, at hand
+  NativeHandler handler;  // the row's handler, copied here for the per-call path
   int argc;
   uint32_t narrowArgs;
   uint32_t characterArgs;  // one bit per character-handle argument

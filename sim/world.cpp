@@ -260,35 +260,6 @@ std::string World::NameOf(uint32_t hash) const {
   return it == names.end() ? std::string() : it->second;
 }
 
-const std::vector<ReadingInfo>& ReadingTable() {
-  static const std::vector<ReadingInfo> table = {
-      {"prompts", &GameReadings::promptStaysCompleted, "stay-completed", "one-frame",
-       "a completed prompt answers true until the script restarts its modes, or only once"},
-      {"notification", &GameReadings::notificationReadsLabels, "labels", "as-written",
-       "plain strings in the notification record are read as text-label keys, or shown as written"},
-      {"ground", &GameReadings::groundNeedsRequest, "needs-request", "always",
-       "the ground query fails beyond 100 m of the player unless asked for, or always answers"},
-      {"payment-code", &GameReadings::oddPaymentCodeMoves, "moves", "ignored",
-       "a payment whose code is no add-reason hash moves the balance, or does not"},
-      {"restart", &GameReadings::restartsScriptOnLoad, "yes", "no",
-       "the hook starts the script again when a save loads, or never does"},
-      {"prompt-restart", &GameReadings::promptCompletionOutlivesRestart, "keeps", "clears",
-       "where a completion stays, PromptRestartModes leaves it until the prompt is deleted, or resets it"},
-      {"prompts-on-load", &GameReadings::promptsClearedOnLoad, "cleared", "kept",
-       "a save load that starts the script again deletes its prompts, or they stay in the game's pool"},
-  };
-  return table;
-}
-
-std::string DescribeReadings(const GameReadings& r) {
-  std::string out;
-  for (const ReadingInfo& info : ReadingTable()) {
-    if (!out.empty()) out += ", ";
-    out += std::string(info.name) + "=" + (r.*info.field ? info.harsh : info.mild);
-  }
-  return out;
-}
-
 std::string MissingLabel(const std::string& key) { return "[no text label \"" + key + "\"]"; }
 
 void World::RequestCollision(float x, float y) {

@@ -1,6 +1,8 @@
 // The simulated game world: characters, the player, blips, prompts, money, clocks, models,
-// screen text, notifications, the clipboard and global memory of the host build, and the
-// faults a test can inject. Natives read and change it; the driver reads it back.
+// screen text, notifications, the clipboard and global memory of the host build. Its tunables,
+// the faults a test can inject and its lookup indexes are in headers of their own
+// (world_tunables.h, world_faults.h, world_indexes.h). Natives read and change it; the driver
+// reads it back.
 #pragma once
 
 #include <cmath>
@@ -12,7 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "readings.h"
 #include "sim_api.h"
+#include "world_faults.h"
+#include "world_indexes.h"
+#include "world_tunables.h"
 
 namespace sim {
 
@@ -163,16 +169,6 @@ struct LedgerEntry {
   int32_t balance = 0;    // after the change
 };
 
-// A fault that fires for the next `count` occasions; -1 fires every time.
-struct Fault {
-  int count = 0;
-  bool Fire() {
-    if (count == 0) return false;
-    if (count > 0) --count;
-    return true;
-  }
-};
-
 struct GlobalBlock {
   std::vector<char> bytes;
   int locks = 0;
@@ -186,47 +182,6 @@ struct ModelState {
   int requests = 0, releases = 0;
 };
 
-// How the game answers where public knowledge cannot settle it. Each reading starts at the harsher
-// answer; the driver, drover-sim, the soak and the fuzzer can set each either way.
-struct GameReadings {
-  // A completed prompt answers PromptCompleted true until the script restarts its modes, hidden or
-  // disabled meanwhile as well; false: only in the script run after it completes.
-  bool promptStaysCompleted = true;
-  // A plain string at the notification record's title or body is read as a text-label key, and
-  // shows as a missing label; false: it shows as written. A game string shows its text either way.
-  bool notificationReadsLabels = true;
-  // The ground query fails farther than GroundLoadedReach from the player, unless the ground near
-  // the point was asked for with RequestCollisionAtCoord GroundLoadFrames frames before or more;
-  // false: it always answers.
-  bool groundNeedsRequest = true;
-  // GiveCash with a code that is no add-reason hash moves the balance anyway; false: it does not
-  // (the ledger notes the payment with nothing moved).
-  bool oddPaymentCodeMoves = true;
-  // The hook starts the script again, on a fresh fibre, when the game loads a save, without
-  // unloading the plug-in; false: it never does. Read by the plays that load saves (the soak, the
-  // fuzzer): the world itself never loads one.
-  bool restartsScriptOnLoad = true;
-  // Only where a completion stays: PromptRestartModes leaves a completed hold completed, and only
-  // deleting the prompt ends it; false: the restart resets it.
-  bool promptCompletionOutlivesRestart = true;
-  // A save load that starts the script again deletes every prompt the game holds, the earlier
-  // start's among them: a call on one is a violation; false: they stay (and fill the game's pool
-  // unless the script deletes them). A load the hook leaves the script running through touches none.
-  bool promptsClearedOnLoad = true;
-};
-
-// Each reading by name, with the words for its two answers, harsher first, for the command lines
-// and the plays that draw them.
-struct ReadingInfo {
-  const char* name;           // "prompts"
-  bool GameReadings::*field;
-  const char* harsh;          // the answer when the field is true (the default)
-  const char* mild;           // when false
-  const char* about;          // one line for --help
-};
-SIM_API const std::vector<ReadingInfo>& ReadingTable();
-// "prompts=stay-completed, ...": every reading as set.
-SIM_API std::string DescribeReadings(const GameReadings& r);
 
 // What a text that is no text-label key shows as, in the simulator's records of the screen.
 SIM_API std::string MissingLabel(const std::string& key);
@@ -243,7 +198,7 @@ struct CallRecord {
   std::vector<uint64_t> args;
 };
 
-struct SIM_API World {
+struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   World();
 
   // Clocks.
@@ -317,10 +272,6 @@ struct SIM_API World {
   std::vector<LedgerEntry> ledger;
 
   GameReadings readings;
-  static constexpr float GroundLoadedReach = 100.0f;  // metres from the player, in the plane
-  static constexpr float GroundRequestReach = 50.0f;  // a request loads the ground this far about its point
-  static constexpr int GroundLoadFrames = 3;          // frames from a request to the ground it loads
-  static constexpr int64_t GroundKeptMs = 60000;      // ground asked for stays loaded this long
   std::vector<CollisionRequest> collisionRequests;    // oldest first; dropped once GroundKeptMs old
   void RequestCollision(float x, float y);
   // Whether the game has the ground under (x, y) loaded in this frame (see readings).
@@ -370,29 +321,7 @@ struct SIM_API World {
   std::string clipboardText;
   uint32_t clipboardFormat = 0;
 
-  // Tunables.
-  int modelLoadFrames = 1;
-  // The character pool the whole game shares: at most this many characters besides the player,
-  // the world's own included; CreateCharacter answers 0 while it is full.
-  int poolSize = 110;
   uint64_t creationsRefused = 0;  // CreateCharacter answers of 0: the pool full, or a fault
-  // The game's population management of characters handed back: a dead one is removed this long
-  // after its death or release, whichever came later; a living one once it is this far from the
-  // player (in the plane).
-  int64_t releasedDeadLingerMs = 60000;
-  float releasedLivingReach = 300.0f;
-  // Set by a test: the player's money becomes this (a "set" in the ledger) the first time a
-  // script finds a model still loading, as when the player spends in the game meanwhile.
-  bool cashChangePending = false;
-  int32_t cashDuringModelLoad = 0;
-  // Fill the unused high halves of result slots with junk.
-  static constexpr uint64_t JunkHigh = 0xDEADBEEF00000000ull;
-  void SetJunkHighBits(bool on) {
-    junkHigh_ = on ? JunkHigh : 0;
-    resultFill_ = on ? JunkHigh | 0xA5A5A5A5u : 0;
-  }
-  uint64_t JunkHighHalf() const { return junkHigh_; }  // to be ORed into a 32-bit result's slot
-  uint64_t ResultFill() const { return resultFill_; }  // what a result slot holds before its native writes it
   // The next native call's result area gets exactly these slots instead of what its handler
   // wrote (the handler still acts on the world).
   void ReplaceNextResult(std::vector<uint64_t> slots) {
@@ -407,15 +336,9 @@ struct SIM_API World {
     UpdateCallWatch();
     return slots;
   }
-  float paceOnFoot = 1.4f;    // m/s per unit of walk speed
-  float paceHorse = 3.0f;
 
   // Handles. A handle is a slot and a small generation count: the number of a character gone comes
-  // back once its slot has been reused often enough, which takes a while. While reuseGoneHandle
-  // fires, the next character created takes the number of the latest one gone at least
-  // handleComesBackMs ago, as if that had happened.
-  Fault reuseGoneHandle;
-  int64_t handleComesBackMs = 60000;
+  // back once its slot has been reused often enough, which takes a while (see reuseGoneHandle).
   std::vector<std::pair<uint32_t, int64_t>> recentlyGone;  // handle and game time gone, newest last
   // Handles DeleteEntity removed, until given out again.
   const std::set<uint32_t>& DeletedByScript() const { return deletedByScript_; }
@@ -425,11 +348,6 @@ struct SIM_API World {
   }
   void NoteGone(uint32_t handle);
 
-  // Faults on demand.
-  Fault failCreateCharacter;
-  uint32_t failCreateModel = 0;  // when set, only creations of this model take the fault
-  Fault failGroundHeight;
-  Fault failGlobalAlloc, failGlobalLock, failOpenClipboard, failSetClipboardData;
 
   // Random numbers: forced results first, then the seeded generator. RandomIntInRange draws from
   // min to max, both included, unless randomExcludesMax: then max is left out, as the game's own
@@ -492,7 +410,7 @@ struct SIM_API World {
   // Deletes every prompt the game holds, as a save load does under promptsClearedOnLoad.
   void ClearPrompts();
 
-  // Asked for every character in every frame's views of the herd, so taken whole into the callers.
+  // Asked for every character in every frame's views of the herd, so inlined into the callers.
   Role RoleOf(const Character& c) const {
     if (c.isPlayer) return Role::Player;
     if (c.kind == ModelKind::Cow) return Role::Cow;
@@ -564,9 +482,6 @@ struct SIM_API World {
   void AddAmbientPopulation();
   // Removes characters handed back, as the game does: those in `handedBack`, all the ones that were.
   void ManagePopulation(const std::vector<Character*>& handedBack);
-  // Step's lists of this frame, each in handle order: the characters riding a mount, and those
-  // handed back to the game.
-  std::vector<Character*> riding_, handedBack_;
   // The characters that can have a task, a mount or a release, in handle order: all but those of
   // the world's own population whose handles were never asked for. Every way to give a character
   // any of the three goes through its handle (natives, the driver, tests), and the world's own
@@ -577,34 +492,22 @@ struct SIM_API World {
     return mayBeBusy_;
   }
   void MakeMayBeBusy();
-  std::vector<Character*> mayBeBusy_;
-  mutable bool mayBeBusyStale_ = true;
   const std::vector<ModelState*>& ModelsInOrder() {  // every model asked for, as the map holds them
     if (modelsInOrder_.size() != models.size()) MakeModelOrder();
     return modelsInOrder_;
   }
   void MakeModelOrder();
-  std::vector<ModelState*> modelsInOrder_;
-  // Lookups by handle, filled as handles are first asked for; characters and prompts are never
-  // taken out of their maps, so the pointers stay good.
-  std::vector<Character*> characterIndex_;
-  std::vector<PromptState*> promptIndex_;
-  uint32_t characterSlots_ = 0, promptSlots_ = 0;  // the two indexes' sizes, for the lookups' one test
   static constexpr uint32_t FirstHandle = 0x100;  // the first handle the world gives
   Character* Indexed(uint32_t handle);
   PromptState* IndexedPrompt(uint32_t handle);
   static constexpr uint32_t FirstPrompt = 0x20;  // the first prompt handle the world gives
   void MakeHandleOrder() const;
   void MakePromptOrder();
-  mutable std::vector<Character*> inHandleOrder_;  // see InHandleOrder
-  mutable std::vector<Character*> cowsInHandleOrder_;  // kept with it
-  std::vector<PromptState*> promptsInOrder_;
 
   void UpdateCallWatch() {
     callWatch_ = (logCalls_ || !nextResultSlots_.empty() ? WatchEveryCall : 0) |
                  (deletedByScript_.empty() ? 0 : WatchCharacterArgs);
   }
-  uint64_t junkHigh_ = 0, resultFill_ = 0;
   std::vector<uint64_t> nextResultSlots_;
   std::set<uint32_t> deletedByScript_;
   bool logCalls_ = false;

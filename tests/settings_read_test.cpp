@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/control_names.h"
 #include "settings/settings.h"
 #include "utf16.h"
 

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# The plug-in's rooms call only downwards: a file of src/ includes its own room, rooms below it, and
-# the mode's shared state (ranch/state.h), which itself includes nothing but the bridge. Prints
-# every include that runs the wrong way and fails if there is one.
+# The plug-in's rooms call only downwards: a file of src/ includes its own room and rooms below it.
+# Prints every include that runs the wrong way and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 # Each room and its height; a room may include any room lower than itself.
 declare -A height=(
-  [host]=0 [log]=1 [ui]=2 [settings]=3 [herd]=3 [cowboys]=4 [rustlers]=5 [book]=5 [ranch]=6 [entry]=7
+  [host]=0 [log]=1 [ui]=2 [state]=3 [settings]=4 [herd]=4 [cowboys]=5 [rustlers]=6 [book]=6 [ranch]=7 [entry]=8
 )
-shared="ranch/state.h"
 
 bad=0
 while IFS= read -r file; do
@@ -18,11 +16,7 @@ while IFS= read -r file; do
   while IFS= read -r inc; do
     to=${inc%%/*}
     [[ -n ${height[$to]+x} ]] || continue
-    if [[ $file == "$shared" ]]; then
-      [[ $to == host ]] && continue
-      echo "check-rooms: $file includes $inc (the shared state includes only host/)"; bad=1; continue
-    fi
-    [[ $to == "$room" || $inc == "$shared" ]] && continue
+    [[ $to == "$room" ]] && continue
     if (( height[$to] >= height[$room] )); then
       echo "check-rooms: $file includes $inc, a room not below $room"; bad=1
     fi

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -102,7 +103,7 @@ struct Options {
   std::vector<int64_t> savesMs, saveLoadsMs, restartsMs;
 };
 
-// Reasons for exit status 2, said once in the program's voice.
+// Bad usage: the message on standard error with a pointer to --help, and exit status 2.
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "drover-sim: %s\n(drover-sim --help lists the options)\n", message.c_str());
   return 2;
@@ -190,7 +191,7 @@ std::string SetReading(const std::string& text, Options& o) {
 
 std::string SetReadings(const std::string& text, Options& o) {
   if (text != "harsh" && text != "mild") return "--readings takes harsh or mild, not '" + text + "'";
-  for (const sim::ReadingInfo& r : sim::ReadingTable()) o.readings.*r.field = text == "harsh";
+  o.readings = sim::EveryReading(text == "harsh");
   return "";
 }
 
@@ -438,12 +439,15 @@ void ShowSettings(const sim::Driver& d, bool fileGiven) {
   std::fflush(stdout);
 }
 
-}  // namespace
+// Closes a file left open on any path out of main; the paths that report a failed close take the
+// file back first.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
-int main(int argc, char** argv) {
-  Options o;
-  int status = ParseArguments(argc, argv, o);
-  if (status >= 0) return status;
+// --help, --version and --list: said, and nothing played. -1 when none of them was asked for.
+int AnswerWithoutPlaying(const Options& o) {
   if (o.help) {
     PrintHelp();
     return Finish(0);
@@ -456,56 +460,77 @@ int main(int argc, char** argv) {
     for (const scenarios::Scenario& s : scenarios::Catalogue()) std::printf("%-16s %s\n", s.name, s.summary);
     return Finish(0);
   }
+  return -1;
+}
 
+// What the run plays and for how long.
+struct Plan {
   scenarios::Scenario idle = {"idle", "the mode runs with nobody at the controls", 10 * 60000, 1, NothingToDo};
   const scenarios::Scenario* scenario = &idle;
+  int64_t lengthMs = 0;  // --minutes, or 0: until the scenario ends, within its limit
+  int64_t limitMs = 0;   // the run ends by then: its length, or the scenario's limit
+  sim::DriverOptions driver;
+};
+
+// The scenario asked for, and every moment asked for within the run. -1 when all is well, else
+// the exit status.
+int Refuse(const Options& o, Plan& plan) {
   if (!o.idle) {
     if (scenarios::Catalogue().empty()) return UsageError("no scenarios are built in; try --idle");
-    scenario = o.scenario.empty() ? &scenarios::Catalogue().front() : scenarios::FindScenario(o.scenario);
-    if (scenario == nullptr) return UsageError("no scenario named '" + o.scenario + "' (drover-sim --list shows them)");
+    plan.scenario = o.scenario.empty() ? &scenarios::Catalogue().front() : scenarios::FindScenario(o.scenario);
+    if (plan.scenario == nullptr) return UsageError("no scenario named '" + o.scenario + "' (drover-sim --list shows them)");
   }
-  // A save load must fall within the run: its length, or the scenario's limit.
-  int64_t lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
-  if (o.idle && lengthMs == 0) lengthMs = idle.defaultLengthMs;
-  int64_t limitMs = lengthMs > 0 ? lengthMs : scenario->defaultLengthMs;
-  if (!o.saveLoadsMs.empty() && o.saveLoadsMs.back() >= limitMs)
+  plan.lengthMs = static_cast<int64_t>(std::llround(o.minutes * 60000.0));
+  if (o.idle && plan.lengthMs == 0) plan.lengthMs = plan.idle.defaultLengthMs;
+  plan.limitMs = plan.lengthMs > 0 ? plan.lengthMs : plan.scenario->defaultLengthMs;
+  // A save load must come before the run ends, so that it is played.
+  if (!o.saveLoadsMs.empty() && o.saveLoadsMs.back() >= plan.limitMs)
     return UsageError("--load-save-at " + MinutesSeconds(o.saveLoadsMs.back()) + " is after the run ends, at " +
-                      MinutesSeconds(limitMs) + " of game time at the latest (--minutes makes it longer)");
+                      MinutesSeconds(plan.limitMs) + " of game time at the latest (--minutes makes it longer)");
+  const std::pair<const char*, const std::vector<int64_t>*> momentLists[] = {
+      {"--save-at", &o.savesMs}, {"--load-save-at", &o.saveLoadsMs}, {"--restart-game-at", &o.restartsMs}};
+  for (const auto& [option, list] : momentLists)
+    if (!list->empty() && list->back() > plan.limitMs)
+      return UsageError(std::string(option) + " " + GameClock(list->back()) + " comes after the run ends at " +
+                        GameClock(plan.limitMs));
+  return -1;
+}
 
-  std::FILE* trace = nullptr;
+// The trace and the replay, opened before the run, so that a path that cannot be written is told
+// at once.
+struct Outputs {
+  File trace, replay;
+};
+
+int OpenOutputs(const Options& o, Outputs& out) {
   if (!o.tracePath.empty()) {
-    trace = std::fopen(o.tracePath.c_str(), "w");
-    if (trace == nullptr) {
+    out.trace.reset(std::fopen(o.tracePath.c_str(), "w"));
+    if (out.trace == nullptr) {
       std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(errno));
       return 2;
     }
   }
-
-  // Opened before the run, so that a path that cannot be written is told at once.
-  std::FILE* replayFile = nullptr;
   if (!o.replayPath.empty()) {
-    replayFile = std::fopen(o.replayPath.c_str(), "wb");
-    if (replayFile == nullptr) {
+    out.replay.reset(std::fopen(o.replayPath.c_str(), "wb"));
+    if (out.replay == nullptr) {
       std::fprintf(stderr, "drover-sim: cannot write the replay to %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
-      if (trace != nullptr) std::fclose(trace);
       return 2;
     }
   }
+  return -1;
+}
 
-  const int64_t runMs = o.minutes > 0 ? static_cast<int64_t>(std::llround(o.minutes * 60000.0)) : scenario->defaultLengthMs;
-  const std::pair<const char*, const std::vector<int64_t>*> momentLists[] = {
-      {"--save-at", &o.savesMs}, {"--load-save-at", &o.saveLoadsMs}, {"--restart-game-at", &o.restartsMs}};
-  for (const auto& [option, list] : momentLists)
-    if (!list->empty() && list->back() > runMs)
-      return UsageError(std::string(option) + " " + GameClock(list->back()) + " comes after the run ends at " +
-                        GameClock(runMs));
-
-  sim::DriverOptions options = scenarios::OptionsFor(*scenario, o.seedGiven ? o.seed : scenario->defaultSeed);
+void ChooseDriverOptions(const Options& o, const IniPlayFolder& iniFolder, Plan& plan) {
+  sim::DriverOptions& options = plan.driver;
+  options = scenarios::OptionsFor(*plan.scenario, o.seedGiven ? o.seed : plan.scenario->defaultSeed);
   options.fps = o.fps;
   options.pluginPath = o.pluginPath;
-  IniPlayFolder iniFolder(!o.iniPath.empty());
   if (!iniFolder.path.empty()) options.pluginFolder = iniFolder.path;  // else the scenario's own, if any
-  sim::Driver d(options);
+}
+
+// The game folder: the settings file beside the plug-in, if one was given, and the plug-in loaded.
+// -1 when all is well, else the exit status.
+int SetUpGameFolder(const Options& o, sim::Driver& d) {
   d.Readings() = o.readings;
   if (!o.iniPath.empty()) {
     std::error_code ec;
@@ -518,23 +543,34 @@ int main(int argc, char** argv) {
   }
   if (!d.Load()) {
     std::fprintf(stderr, "drover-sim: cannot load the plug-in %s: %s\n", d.PluginPath().c_str(), d.LoadError().c_str());
-    if (trace != nullptr) std::fclose(trace);
-    if (replayFile != nullptr) std::fclose(replayFile);
     return 1;
   }
+  return -1;
+}
 
+// What the play leaves for the outputs and the report.
+struct Played {
   scenarios::Run run;
-  run.lengthMs = lengthMs;
-  run.onEvent = PrintEvent;
   replay::Recorder recorder;
-  if (replayFile != nullptr) {
-    run.onEvent = [&](const scenarios::Run::Event& e) {
+  int64_t startMs = 0;
+  std::size_t savesLoaded = 0;  // of o.saveLoadsMs, the ones the run reached
+  int traceErrno = 0;           // of the first write to the trace that failed
+  double wallSeconds = 0;
+};
+
+// Plays the scenario, printing its timeline, with the moments asked for, the trace sampled once a
+// second of game time, and progress on a terminal.
+void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out, Played& p) {
+  p.run.lengthMs = plan.lengthMs;
+  p.run.onEvent = PrintEvent;
+  if (out.replay != nullptr) {
+    p.run.onEvent = [&p](const scenarios::Run::Event& e) {
       PrintEvent(e);
-      recorder.Event(e);
+      p.recorder.Event(e);
     };
   }
-  std::printf("scenario %s, seed %llu, %d frames a second: %s\n", scenario->name,
-              static_cast<unsigned long long>(options.seed), o.fps, scenario->summary);
+  std::printf("scenario %s, seed %llu, %d frames a second: %s\n", plan.scenario->name,
+              static_cast<unsigned long long>(plan.driver.seed), o.fps, plan.scenario->summary);
   std::printf("the game answers: %s\n", sim::DescribeReadings(d.Readings()).c_str());
 
   // Progress on a terminal, about twice a second of wall time, overwritten in place.
@@ -543,19 +579,20 @@ int main(int argc, char** argv) {
   auto lastProgress = started;
   int64_t nextSampleMs = 0;
   bool progressShown = false, settingsShown = false;
-  int traceErrno = 0;  // of the first write to the trace that failed
-  int64_t startMs = d.GameTime();
-  Moments moments{o, startMs};
+  p.startMs = d.GameTime();
+  Moments moments{o, p.startMs};
   if (!o.saveLoadsMs.empty()) d.SaveGame(true);  // the save the run began from
-  run.onFrame = [&](sim::Driver& dr) {
-    DoMomentsDue(dr, run, moments);
-    if (replayFile != nullptr) recorder.Frame(dr);
+  std::FILE* trace = out.trace.get();
+  bool recording = out.replay != nullptr;
+  p.run.onFrame = [&](sim::Driver& dr) {
+    DoMomentsDue(dr, p.run, moments);
+    if (recording) p.recorder.Frame(dr);
     if (!settingsShown) {  // the script read its settings in its first frame
       ShowSettings(dr, !o.iniPath.empty());
       settingsShown = true;
     }
     if (trace != nullptr && dr.GameTime() >= nextSampleMs) {
-      if (std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str()) < 0 && traceErrno == 0) traceErrno = errno;
+      if (std::fprintf(trace, "%s\n", dr.SnapshotJson().c_str()) < 0 && p.traceErrno == 0) p.traceErrno = errno;
       nextSampleMs = dr.GameTime() - dr.GameTime() % 1000 + 1000;
     }
     if (showProgress && (dr.Frame() & 255) == 0) {
@@ -569,42 +606,75 @@ int main(int argc, char** argv) {
     }
   };
 
-  scenarios::Play(*scenario, d, run);
-  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  scenarios::Play(*plan.scenario, d, p.run);
+  p.run.onFrame = nullptr;  // it holds this function's locals
+  p.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (progressShown) std::fprintf(stderr, "\r%60s\r", "");
-  d.Unload();
-  if (trace != nullptr) {
+  p.savesLoaded = moments.nextLoad;
+}
+
+// The trace finished, every save load asked for reached, and the replay page written. -1 when all
+// is well, else the exit status.
+int WriteOutputs(const Options& o, const Plan& plan, sim::Driver& d, Played& p, Outputs& out) {
+  if (out.trace != nullptr) {
+    int traceErrno = p.traceErrno;
+    std::FILE* trace = out.trace.release();
     if (std::fflush(trace) != 0 && traceErrno == 0) traceErrno = errno;
     if (std::ferror(trace) && traceErrno == 0) traceErrno = EIO;
     if (std::fclose(trace) != 0 && traceErrno == 0) traceErrno = errno;
     if (traceErrno != 0) {
       std::fprintf(stderr, "drover-sim: cannot write the trace to %s: %s\n", o.tracePath.c_str(), std::strerror(traceErrno));
-      if (replayFile != nullptr) std::fclose(replayFile);
       return 1;
     }
   }
-  if (moments.nextLoad < o.saveLoadsMs.size()) {
+  if (p.savesLoaded < o.saveLoadsMs.size()) {
     std::fprintf(stderr, "drover-sim: the run ended at %s of game time, before the save load asked for at %s\n",
-                 MinutesSeconds(d.GameTime() - startMs).c_str(), MinutesSeconds(o.saveLoadsMs[moments.nextLoad]).c_str());
-    if (replayFile != nullptr) std::fclose(replayFile);
+                 MinutesSeconds(d.GameTime() - p.startMs).c_str(), MinutesSeconds(o.saveLoadsMs[p.savesLoaded]).c_str());
     return 1;
   }
-
-  if (replayFile != nullptr) {
-    std::string about = "seed " + std::to_string(options.seed) + ", " + std::to_string(o.fps) +
-                        " frames a second: " + scenario->summary + "; the game answers " +
+  if (out.replay != nullptr) {
+    std::string about = "seed " + std::to_string(plan.driver.seed) + ", " + std::to_string(o.fps) +
+                        " frames a second: " + plan.scenario->summary + "; the game answers " +
                         sim::DescribeReadings(d.Readings());
-    std::string page = recorder.Page(d, run, std::string("Drover replay: ") + scenario->name, about);
+    std::string page = p.recorder.Page(d, p.run, std::string("Drover replay: ") + plan.scenario->name, about);
+    std::FILE* replayFile = out.replay.release();
     bool written = std::fwrite(page.data(), 1, page.size(), replayFile) == page.size();
     if (std::fclose(replayFile) != 0 || !written) {
       std::fprintf(stderr, "drover-sim: cannot finish the replay %s: %s\n", o.replayPath.c_str(), std::strerror(errno));
       return 1;
     }
   }
+  return -1;
+}
 
-  PrintSummary(run, d);
-  double gameSeconds = static_cast<double>(d.GameTime() - startMs) / 1000.0;
-  std::printf("speed: %.0f s of game time in %.2f s of wall time, %.0f times real time\n", gameSeconds, wallSeconds,
-              wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
-  return Finish(run.Passed() ? 0 : 1);
+// The summary and the speed; the exit status says whether the scenario met its expectations.
+int Report(const Played& p, const sim::Driver& d) {
+  PrintSummary(p.run, d);
+  double gameSeconds = static_cast<double>(d.GameTime() - p.startMs) / 1000.0;
+  std::printf("speed: %.0f s of game time in %.2f s of wall time, %.0f times real time\n", gameSeconds, p.wallSeconds,
+              p.wallSeconds > 0 ? gameSeconds / p.wallSeconds : 0.0);
+  return Finish(p.run.Passed() ? 0 : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  int status = ParseArguments(argc, argv, o);
+  if (status >= 0) return status;
+  if ((status = AnswerWithoutPlaying(o)) >= 0) return status;
+  Plan plan;
+  if ((status = Refuse(o, plan)) >= 0) return status;
+  Outputs out;
+  if ((status = OpenOutputs(o, out)) >= 0) return status;
+  // Made before the driver, so that the plug-in is unloaded before its folder is removed.
+  IniPlayFolder iniFolder(!o.iniPath.empty());
+  ChooseDriverOptions(o, iniFolder, plan);
+  sim::Driver d(plan.driver);
+  if ((status = SetUpGameFolder(o, d)) >= 0) return status;
+  Played played;
+  Play(o, plan, d, out, played);
+  d.Unload();
+  if ((status = WriteOutputs(o, plan, d, played, out)) >= 0) return status;
+  return Report(played, d);
 }

@@ -12,8 +12,9 @@
 #include "host/characters.h"
 #include "host/files.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/log.h"
-#include "ranch/state.h"
+#include "state/state.h"
 #include "settings/settings.h"
 
 // What a pass compares to tell whether the ranch changed: counts, sums of handles and the
@@ -214,7 +215,7 @@ static void StandUp(const BookEntry& e) {
     c.Name = e.cowboys[i].name;
     ReturnCowboy(c);
   }
-  LastWageTime = static_cast<int32_t>(static_cast<uint32_t>(GameTimer()) - static_cast<uint32_t>(e.wagesPaidMsAgo));
+  LastWageTime = TimeBefore(GameTimer(), e.wagesPaidMsAgo);
 
   std::size_t missingCows = cows.size() - HerdList.size(), missingCowboys = e.cowboys.size() - CowboyList.size();
   std::string line = "the ranch as it stood on " + CalendarText(e.stampSeconds) + " is back: " +

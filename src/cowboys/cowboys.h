@@ -1,11 +1,12 @@
-// Cowboys: the roster, hiring, herding behaviour, wages, availability, dismissal and saddles.
+// Cowboys: the roster and hiring, herding behaviour, wages, departures (availability, dismissal)
+// and saddles.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/types.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 // One hired cowboy. A record owns its Name; the game owns Rider and Horse.
 struct Cowboy {
@@ -35,11 +36,12 @@ extern int32_t LastWageTime;              // game time of the last wage pass, ms
 extern Ped HorseAwaitingRider;
 
 void HireCowboy();
-// Creates a rider and his horse at the point and, once both stand, charges the fee, then equips,
-// mounts and marks him and fills `cowboy`. The record is not added to CowboyList. Unless the
-// outcome is Created, nothing is left behind and nothing is charged. A cowboy `returning` (paid
-// for at an earlier start) keeps his skill, wage, work and name, and nothing is charged for him.
-PaidSpawn SpawnCowboy(const Vec3& spawnPoint, int32_t feeCents, Cowboy& cowboy, const Cowboy* returning = nullptr);
+// Creates a rider and his horse at the point and, once both stand, charges the hire fee, then
+// equips, mounts and marks him and fills `cowboy`. The record is not added to CowboyList. Unless
+// the outcome is Created, nothing is left behind and nothing is charged. A cowboy `returning`
+// (paid for at an earlier start; null for a new hire) keeps his skill, wage, work and name, and
+// nothing is charged for him.
+PaidSpawn SpawnCowboy(const Vec3& spawnPoint, const Cowboy* returning, Cowboy& cowboy);
 // A cowboy hired at an earlier start, brought back at his LastPosition with his name, skill,
 // wage and work, on a saddled horse, with his blip, into CowboyList, nothing charged. False when
 // the roster is full or the game did not create him and his horse.
@@ -60,6 +62,11 @@ void PayCowboyWages();
 void ForgetReissuedCowboyNumber(Ped number);
 // target: the rider of the cowboy to dismiss, or 0 for the nearest one within reach.
 void DismissCowboy(Ped target);
+// The cowboy at that place in CowboyList deleted, rider and horse, and taken off the roster.
+void SendCowboyAway(size_t i);
+// Every cowboy deleted, rider and horse, and the roster emptied (the cowboys switched off); the
+// blips go at the next upkeep.
+void SendEveryCowboyAway();
 // A start of the script after an earlier one: every cowboy's rider and horse (and the horse of a
 // hire under way) handed back to the game, the cowboy blips removed, the roster emptied.
 void HandBackCowboys();

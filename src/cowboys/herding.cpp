@@ -7,7 +7,7 @@
 #include "host/characters.h"
 #include "host/natives.h"
 #include "log/field_notes.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 constexpr float SlotAngleStep = 2.0943935f;   // radians between neighbouring cowboy slots
 constexpr float FollowRingRadius = 12.0f;

@@ -1,4 +1,4 @@
-// The library's entry point and the script entry: the single door into the plug-in.
+// The library's entry point and the script entry: the only ways into the plug-in.
 #include "book/book.h"
 #include "host/characters.h"
 #include "host/files.h"

@@ -6,7 +6,7 @@
 #include "host/characters.h"
 #include "host/natives.h"
 #include "log/field_notes.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 constexpr float LeadDistance = 20.0f;      // metres from the centroid to the lead point
 constexpr float SlotSpacing = 2.0f;        // metres per formation row and per column

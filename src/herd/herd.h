@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/types.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 // Whole load. Handles only: the game owns the cows, which may die or vanish while listed.
 extern std::vector<Ped> HerdList;     // every cow of the herd; a cow's index is its formation slot

@@ -5,7 +5,7 @@
 #include "host/characters.h"
 #include "host/natives.h"
 #include "log/field_notes.h"
-#include "ranch/state.h"
+#include "state/state.h"
 #include "ui/ui.h"
 
 int SellCows() {

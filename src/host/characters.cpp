@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "host/game_time.h"
 #include "host/natives.h"
 #include "host/waits.h"
 
-// Whole load: where this room's notes go, set by the entry point.
+// Whole load: where this file's notes go, set by the entry point.
 static HostNoteSink HostNotes = nullptr;
 
 void SetHostNoteSink(HostNoteSink sink) { HostNotes = sink; }
@@ -20,7 +21,7 @@ void WaitForModel(Hash model) {
       if (!timing) {
         started = now;
         timing = true;
-      } else if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(started)) >= SlowModelWaitMs) {
+      } else if (ElapsedMs(now, started) >= SlowModelWaitMs) {
         char text[96];
         std::snprintf(text, sizeof text, "model 0x%08X still not loaded after %d s; still waiting",
                       static_cast<unsigned>(model), static_cast<int>(SlowModelWaitMs / 1000));

@@ -42,8 +42,8 @@ void ReleaseSeenCharacter(Entity* handle);
 // names one gone, most often one that vanished while the script waited for a model. The mode
 // registers at each start of the script; with none registered nobody is told. Whole load.
 typedef void (*NewCharacterListener)(Ped ped);
-// Where this room's own notes (a model slow to load) go: Drover.log, a room above this one, which
-// the entry point registers before the first pass; with none registered nothing is said.
+// Where this file's own notes (a model slow to load) go: Drover.log, which host/ cannot include,
+// so the entry point registers it before the first pass; with none registered nothing is said.
 typedef void (*HostNoteSink)(const std::string& text);
 void SetHostNoteSink(HostNoteSink sink);
 

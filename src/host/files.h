@@ -29,8 +29,10 @@ bool AppendToFile(AppendFile file, const char* bytes, std::size_t count);
 void CloseAppendFile(AppendFile file);
 
 // Reads a whole file of the plug-in's folder, at most maxBytes + 1 bytes of it (so that a longer
-// file shows as longer). False when there is none (*missing set) or it cannot be read.
-bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing);
+// file shows as longer). False when there is none (*missing set) or it cannot be read (the
+// system's reason in *why, when given).
+bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing,
+                    std::string* why = nullptr);
 
 
 // Why a file of the plug-in's folder could not be read or written, as a player can act on it.

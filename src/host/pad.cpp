@@ -26,11 +26,6 @@ static Hash ControlHash(int control) {
   return PadControlHashes[control];
 }
 
-std::string PadComboName(PadCombo c) {
-  if (c == NoPadCombo) return "none";
-  return std::string(PadControls[PadComboHeld(c)].shortName) + " + " + PadControls[PadComboReleased(c)].shortName;
-}
-
 // The release is asked first: it is true in one frame of many, so most frames ask one question.
 bool PadComboDone(PadCombo c) {
   if (c == NoPadCombo) return false;

@@ -29,9 +29,6 @@ constexpr PadCombo MakePadCombo(int held, int released) {
 inline int PadComboHeld(PadCombo c) { return static_cast<int>(c >> 8) - 1; }
 inline int PadComboReleased(PadCombo c) { return static_cast<int>(c & 0xFFu) - 1; }
 
-// "RB + Left"; "none" for no binding.
-std::string PadComboName(PadCombo c);
-
 // Script fibre: true in the frame the combination's second control is let go while the first is
 // held. No binding is never done.
 bool PadComboDone(PadCombo c);

@@ -1,4 +1,4 @@
-// The plug-in's one door to the outside: Windows, the C runtime and the script hook.
+// The plug-in's only way to the outside: Windows, the C runtime and the script hook.
 // Everything target-specific the plug-in needs is declared here; no other plug-in file
 // tests _WIN32 except the entry point and the clipboard.
 #pragma once

@@ -1,10 +1,15 @@
 // Waiting inside a pass, frame by frame, the mode's screen kept on each frame.
 #include "host/waits.h"
 
+bool LoadingScreenInAWait = false;
+
 // Whole load: set by the mode at each start of the script.
 static WaitFrameKeeper Keeper = nullptr;
 
-void SetWaitFrameKeeper(WaitFrameKeeper keeper) { Keeper = keeper; }
+void SetWaitFrameKeeper(WaitFrameKeeper keeper) {
+  Keeper = keeper;
+  LoadingScreenInAWait = false;  // a loading screen an earlier start's wait met is not this start's
+}
 
 // Whole load.
 static uint32_t FramesYielded = 0;

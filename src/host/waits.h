@@ -7,7 +7,8 @@
 #include "host/platform.h"
 
 // What runs before the script yields a frame inside a pass. The mode registers it at each start
-// of the script; with none registered nothing runs. Whole load.
+// of the script, which also clears LoadingScreenInAWait; with none registered nothing runs. Whole
+// load.
 typedef void (*WaitFrameKeeper)();
 void SetWaitFrameKeeper(WaitFrameKeeper keeper);
 
@@ -24,3 +25,9 @@ uint32_t ScriptFrame();
 // Frame by frame until the Windows tick count has moved on by ms (as the hook's own timed wait
 // counts), the keeper running each frame; at least one frame.
 void PauseInPass(DWORD ms);
+
+// Set when a wait inside a pass met the game's loading screen with the ranch book kept: the game
+// loaded a save while the script ran on. Characters a purchase brought out across it are not the
+// loaded game's to pay for: they are sent away and nothing is taken. The ranch book's step at
+// the end of the pass clears it as it stands the ranch up again from the book.
+extern bool LoadingScreenInAWait;

@@ -9,6 +9,7 @@
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"
+#include "host/control_names.h"
 #include "host/keys.h"
 #include "host/natives.h"
 #include "host/pad.h"
@@ -271,11 +272,7 @@ static void ToggleCowboys(const Vec3&) {
     ShowStatusMessage("Cowboy system ENABLED.");
     return;
   }
-  for (Cowboy& cowboy : CowboyList) {
-    DeleteCharacter(&cowboy.Rider);
-    DeleteCharacter(&cowboy.Horse);
-  }
-  CowboyList.clear();  // their blips go at the next upkeep, which rebuilds them from the roster
+  SendEveryCowboyAway();
   ShowStatusMessage("Cowboy system DISABLED.");
 }
 

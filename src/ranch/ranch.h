@@ -1,10 +1,10 @@
-// What the ranch room offers the door above it and its own files: the loop and its steps, the
-// start of the script, the market, the player's actions at the camps, the hotkeys and the overlay.
-// The state the rooms below share is in ranch/state.h.
+// The frame, which calls every other folder: the loop and its steps, the start of the script, the
+// market, the player's actions at the camps, the hotkeys and the overlay. The state the folders
+// share is in state/state.h.
 #pragma once
 
 #include "host/types.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 // The loop: set-up, then one pass per game frame. Never returns.
 void RanchLoop();
@@ -24,7 +24,7 @@ void StartRanchAfresh();
 // Handed back: ReleaseCharacter; the game keeps it and clears it away in its own time. Deleted:
 // DeleteCharacter. DebugSpawnList is touched by none: it counts the O key's cows for good.
 //
-// | routine (room)                   | runs                          | the characters                        | lists touched                 |
+// | routine (folder)                 | runs                          | the characters                        | lists touched                 |
 // |----------------------------------|-------------------------------|---------------------------------------|-------------------------------|
 // | HandBackDeadCows (herd)          | each pass, herding a herd     | dead: handed back; gone: forgotten;   | HerdList, StrayList,          |
 // |                                  |                               | living: kept                          | CowBlipList                   |

@@ -10,7 +10,7 @@
 #include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
-#include "ranch/state.h"
+#include "state/state.h"
 #include "rustlers/rustlers.h"
 
 std::vector<Rustler> RustlerList;

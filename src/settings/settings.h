@@ -43,10 +43,6 @@ void LoadSettings();
 // True when any action has a pad combination in force: only then is the pad read.
 bool AnyPadBinding();
 
-// How a player writes a key, and how the overlay names it: "U", "7", "F6", "NumPad3", "PageUp",
-// "Semicolon", or "0x92" for a key with no name here.
-std::string KeyName(DWORD key);
-
 // The reading of a settings file's bytes, apart from applying it. The bytes may be UTF-8, UTF-16
 // with its byte-order mark, or an "ANSI" code page whose bytes that are not UTF-8 count only
 // outside comments; CR LF, LF or CR ends a line. The result: every setting's value (in the order

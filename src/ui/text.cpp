@@ -1,4 +1,5 @@
 // Screen text: every call sets scale and colour, then draws its text as it stands.
+#include "host/game_time.h"
 #include "host/natives.h"
 #include "host/waits.h"
 #include "ui/ui.h"
@@ -54,7 +55,7 @@ void KeepHeldTexts() {
   for (HeldTexts& held : Held) {
     if (!held.drawn || held.frame != now - 1) continue;  // drawn this frame already, or not shown in the last
     if (held.showMs > 0) {
-      int32_t age = static_cast<int32_t>(static_cast<uint32_t>(GameTimer()) - static_cast<uint32_t>(held.since));
+      int32_t age = ElapsedMs(GameTimer(), held.since);
       if (age < 0 || age >= held.showMs) continue;
     }
     for (size_t i = 0; i < held.count; ++i) {

@@ -23,7 +23,7 @@ constexpr std::size_t MaxCowboys = 3;
 // till then, and for an upkeep's time after, he counts as in the fight.
 constexpr float RustlerFightReach = 250.0f;
 constexpr int64_t UpkeepGraceMs = 5100;
-// Frames a script started again has to hand back what the earlier start held, a second at 30.
+// Frames a script started again has to release what the earlier start held, a second at 30.
 constexpr uint64_t RestartLookFrames = 30;
 // Game time a pass begun before the player went into a menu or began typing has to finish what a
 // key read then set going (the O key's half-second pause and its spawns), models loading aside.

@@ -121,10 +121,7 @@ const std::vector<chaos::Row>& Moves(bool restarts) {
 }
 
 // The readings byte: bit i set gives the i-th reading of the table its milder answer.
-void SetReadings(sim::Driver& d, uint8_t bits) {
-  const std::vector<sim::ReadingInfo>& table = sim::ReadingTable();
-  for (std::size_t i = 0; i < table.size(); ++i) d.Readings().*table[i].field = (bits >> i & 1) == 0;
-}
+void SetReadings(sim::Driver& d, uint8_t bits) { d.Readings() = sim::ReadingsFromBits(bits); }
 
 [[noreturn]] void Fail(chaos::Play& p, const std::string& what) {
   std::fprintf(stderr, "drover-fuzz: VIOLATION at frame %llu: %s\n  the last moves:\n%s",

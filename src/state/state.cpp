@@ -1,5 +1,5 @@
 // The mode's shared state: its globals, the camps, the reputation and payment rules, the status message.
-#include "ranch/state.h"
+#include "state/state.h"
 
 #include <algorithm>
 
@@ -27,7 +27,6 @@ std::vector<Ped> DebugSpawnList;
 Hash CowModel;
 
 void ResetRanchState() {
-  LoadingScreenInAWait = false;
   HerdingActive = false;
   RustlersEnabled = false;
   CowboysEnabled = true;
@@ -78,7 +77,6 @@ void AdjustReputation(int32_t delta) {
   Reputation = std::clamp(Reputation + delta, ReputationMin, ReputationMax);
 }
 
-bool LoadingScreenInAWait = false;
 
 bool TakePayment(int32_t cents) {
   if (CashBalance() < cents) return false;

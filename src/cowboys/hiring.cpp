@@ -1,12 +1,14 @@
-// The cowboy roster and hiring: a rider on a saddled horse near the player.
+// The cowboy roster and hiring: a rider on a saddled horse near the player, and a cowboy of an
+// earlier start brought back.
 #include <cmath>
 
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
 #include "host/natives.h"
+#include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 std::vector<Cowboy> CowboyList;
 std::vector<Blip> CowboyBlipList;
@@ -44,8 +46,8 @@ void AddCowboyBlip(Ped rider) {
 // A hire needs a living horse and a living rider, two characters: the horse was created before
 // the rider's model loaded, and a horse gone meanwhile may have given its number to the rider.
 // Called right after the rider's creation, once the models' waits are over, so no frame passes
-// between the test of the balance and the charge.
-static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents, bool paidBefore) {
+// between the test of the balance and the charge. A cowboy paid for before is charged nothing.
+static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, bool paidBefore) {
   bool horseMissing = !IsAlive(cowboy.Horse) || cowboy.Horse == cowboy.Rider;
   if (horseMissing || !IsAlive(cowboy.Rider)) {
     Log(std::string("a cowboy could not be created for hire (no ") + (horseMissing ? "horse" : "rider") +
@@ -56,13 +58,13 @@ static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, int32_t feeCents, bool paid
     Log("a hire dropped: the game loaded a save while the cowboy was brought out; nothing taken");
     return PaidSpawn::NotCreated;
   }
-  if (paidBefore || TakePayment(feeCents)) return PaidSpawn::Created;
+  if (paidBefore || TakePayment(CowboyHireCents)) return PaidSpawn::Created;
   Log("a hire refused: the money ran short while the cowboy was brought out; rider and horse were sent away, "
       "nothing taken");
   return PaidSpawn::NotPaid;
 }
 
-PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy, const Cowboy* returning) {
+PaidSpawn SpawnCowboy(const Vec3& s, const Cowboy* returning, Cowboy& cowboy) {
   Hash horseModels[4];
   for (int i = 0; i < 4; ++i) horseModels[i] = HashOfName(HorseModels[i]);
   Hash horseModel = horseModels[DrawInRange(0, 3)];
@@ -78,7 +80,7 @@ PaidSpawn SpawnCowboy(const Vec3& s, int32_t feeCents, Cowboy& cowboy, const Cow
   Vec3 riderPoint = {s.x + 1.0f, s.y, s.z};
   cowboy.Rider = SpawnPed(riderModel, &riderPoint, 0);
   HorseAwaitingRider = 0;
-  PaidSpawn outcome = PayForRiderAndHorse(cowboy, feeCents, returning != nullptr);
+  PaidSpawn outcome = PayForRiderAndHorse(cowboy, returning != nullptr);
   if (outcome != PaidSpawn::Created) {
     // No cowboy: take back whichever of the two exists and leave nothing behind. A horse whose
     // number the rider took is gone already.
@@ -126,7 +128,7 @@ static const char* const NoMoneyForCowboy = "Not enough money to hire a cowboy!"
 bool ReturnCowboy(const Cowboy& recorded) {
   if (CowboyList.size() >= MaxCowboys) return false;
   Cowboy cowboy;
-  if (SpawnCowboy(recorded.LastPosition, 0, cowboy, &recorded) != PaidSpawn::Created) return false;
+  if (SpawnCowboy(recorded.LastPosition, &recorded, cowboy) != PaidSpawn::Created) return false;
   CowboyList.push_back(cowboy);
   return true;
 }
@@ -152,7 +154,7 @@ void HireCowboy() {
       {PaidSpawn::NotCreated, "No cowboy turned up for hire. No money was taken."},
       {PaidSpawn::NotPaid, NoMoneyForCowboy},
   };
-  PaidSpawn outcome = SpawnCowboy(s, CowboyHireCents, cowboy);
+  PaidSpawn outcome = SpawnCowboy(s, nullptr, cowboy);
   if (outcome != PaidSpawn::Created) {
     ShowStatusMessage(TextOfOutcome(refusals, outcome));
     return;

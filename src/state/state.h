@@ -1,12 +1,12 @@
-// The mode's state that several rooms share: switches, standing, camps, timers, the purchase rules
-// and the status message. Includes nothing from the rooms that use it; the loop, the actions and the
-// overlay are offered by ranch/ranch.h.
+// The mode's state that several folders share: switches, standing, camps, timers, the purchase rules
+// and the status message. It includes nothing but host/, so every folder that uses it can.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "host/game_time.h"
 #include "host/types.h"
 
 // The mode's toggles, pace, market and standing. Whole load: set at load, and back to the same values at every
@@ -70,12 +70,6 @@ void ResetRanchState();
 // Adds the delta to Reputation and keeps it within ReputationMin .. ReputationMax.
 void AdjustReputation(int32_t delta);
 
-// Set when a wait inside a pass met the game's loading screen with the ranch book kept: the game
-// loaded a save while the script ran on. Characters a purchase brought out across it are not the
-// loaded game's to pay for: they are sent away and nothing is taken. The book's step at the end
-// of the pass clears it as it stands the ranch up again from the book.
-extern bool LoadingScreenInAWait;
-
 // Charges the player when the balance covers the price; otherwise takes nothing and answers false.
 // The mode never takes the balance below zero.
 bool TakePayment(int32_t cents);
@@ -84,10 +78,10 @@ bool TakePayment(int32_t cents);
 // world, because the player's money can change in the frames their models take to load. A
 // purchase, a cow (Buy Cows) or a cowboy (Hire Cowboy), runs in three steps:
 //   1. the prompt's handler tests the balance and refuses at once when it is short (BuyOneCow in
-//      ranch/actions.cpp, HireCowboy in cowboys/roster.cpp);
+//      ranch/actions.cpp, HireCowboy in cowboys/hiring.cpp);
 //   2. the spawn brings the characters out, waiting for their models, and charges with TakePayment
-//      once they stand, or deletes them (SpawnPaidCow in herd/roster.cpp, PayForRiderAndHorse in
-//      cowboys/roster.cpp);
+//      once they stand, or deletes them (SpawnPaidCow in herd/buying.cpp, PayForRiderAndHorse in
+//      cowboys/hiring.cpp);
 //   3. the handler tells the player the outcome, each outcome naming its own text
 //      (PaidSpawnText tables beside the handlers).
 enum class PaidSpawn {
@@ -107,20 +101,6 @@ const char* TextOfOutcome(const PaidSpawnText (&texts)[N], PaidSpawn outcome) {
   for (const PaidSpawnText& each : texts)
     if (each.outcome == outcome) return each.text;
   return nullptr;
-}
-
-// Game time elapsed since `since`, as a signed 32-bit difference that survives wrap-around.
-inline int32_t ElapsedMs(int32_t now, int32_t since) {
-  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
-}
-
-// A periodic timer's test: more than the period since its last time. A last time that looks
-// ahead of the clock can only be the 0 it starts from, met after the game timer has turned
-// negative (a game running for more than 24 days), or one held back for that long: it is due,
-// as it is when the game time exceeds the period; it is never left waiting for weeks.
-inline bool PeriodPassed(int32_t now, int32_t since, int32_t periodMs) {
-  int32_t elapsed = ElapsedMs(now, since);
-  return elapsed > periodMs || elapsed < 0;
 }
 
 // True when p lies strictly within the squared reach of either camp.
