@@ -8,7 +8,7 @@
 #include "host/files.h"
 #include "host/natives.h"
 #include "log/log.h"
-#include "ranch/state.h"
+#include "state/state.h"
 
 const char BookFileName[] = "Drover.ranch";
 const char NewBookFileName[] = "Drover.ranch.new";
