@@ -24,6 +24,7 @@ bool HandedOverThisFrame = false;
 bool WriterWaits = false;         // the writer waits on a slow step
 uint64_t WriterWaitsUntil = 0;    // for this frame
 int ThreadsRunning = 0;           // started by the plug-in, not yet ended
+bool Unloading = false;           // no frame comes till the next starts: a slow step ends at once
 
 bool EndsWith(const std::string& s, const char* tail) {
   std::string t(tail);
@@ -42,7 +43,7 @@ void ResetDisk() {
   std::lock_guard<std::mutex> hold(Lock);
   Faults = DiskFaults();
   Frame = 0;
-  WriterBusy = HandedOverThisFrame = WriterWaits = false;
+  WriterBusy = HandedOverThisFrame = WriterWaits = Unloading = false;
 }
 
 bool IsBookFile(const std::string& path) {
@@ -64,7 +65,7 @@ int DiskFault(int step, const std::string& path) {
       WriterWaits = true;
       WriterWaitsUntil = Frame + static_cast<uint64_t>((Faults.slowMs + FrameMs - 1) / FrameMs);
       Changed.notify_all();
-      Changed.wait(hold, [] { return Frame >= WriterWaitsUntil; });
+      Changed.wait(hold, [] { return Frame >= WriterWaitsUntil || Unloading; });
       WriterWaits = false;
     }
   }
@@ -104,7 +105,14 @@ void DiskThreadEnds() {
   Changed.notify_all();
 }
 
+void DiskUnloading() {
+  std::lock_guard<std::mutex> hold(Lock);
+  Unloading = true;
+  Changed.notify_all();
+}
+
 void WaitForPluginThreads() {
+  DiskUnloading();
   std::unique_lock<std::mutex> hold(Lock);
   Changed.wait(hold, [] { return ThreadsRunning == 0; });
 }
@@ -113,6 +121,7 @@ void DiskFrameStarts(uint64_t frame) {
   std::unique_lock<std::mutex> hold(Lock);
   Frame = frame;
   HandedOverThisFrame = false;
+  Unloading = false;
   Changed.notify_all();
   if (!Faults.realTime) Changed.wait(hold, Settled);
 }

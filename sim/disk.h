@@ -49,7 +49,11 @@ bool DiskWriterMayReport();
 // Threads the plug-in starts (the simulated CreateThread): counted until their function returns.
 void DiskThreadStarts();
 void DiskThreadEnds();
-// Until every thread the plug-in started has ended: the system holds the plug-in loaded till then.
+// The plug-in is being unloaded: no frame comes before the next load's, so a slow step under way
+// ends without waiting for one.
+SIM_API void DiskUnloading();
+// Until every thread the plug-in started has ended (DiskUnloading first): the system holds the
+// plug-in loaded till then.
 void WaitForPluginThreads();
 
 // The host's frame loop: at a frame's start (the writer woken where its disk step has ended, then

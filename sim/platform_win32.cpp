@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "disk.h"
 #include "platform.h"
 
 namespace sim {
@@ -34,6 +35,7 @@ void* PluginOpen(const std::string& path, std::string* error) {
 // when that write ends. Closed means unmapped: a load after it starts afresh.
 void PluginClose(void* plugin) {
   HMODULE module = reinterpret_cast<HMODULE>(plugin);
+  DiskUnloading();
   FreeLibrary(module);
   HMODULE still = nullptr;
   const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;

@@ -517,17 +517,23 @@ TEST_F(BookFileTest, OnASlowDiskTheNewestBytesWin) {
 
 // The plug-in unloaded while a write of the book is under way: the write ends whole, and nothing
 // of the plug-in runs after it is gone.
+// The write is slow in real time, or in frames that stop coming at the unload.
 TEST_F(BookFileTest, UnloadingDuringAWriteLeavesAWholeBook) {
-  Start();
-  BuyCows(1);
-  d().disk().realTime = true;
-  d().disk().slowMs = 150;
-  ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
-  ASSERT_TRUE(d().RunUntil([&] { return Cows() == 2; }, 100));
-  d().RunFrames(20);
-  d().Unload();
-  EXPECT_EQ(CowsInTheBook(), 2);
-  EXPECT_FALSE(folder_.Has("Drover.ranch.new"));
+  for (bool realTime : {true, false}) {
+    SCOPED_TRACE(realTime ? "slow in real time" : "slow in frames");
+    Restart();
+    Start();
+    BuyCows(1);
+    d().disk().realTime = realTime;
+    d().disk().slowMs = 150;
+    ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+    ASSERT_TRUE(d().RunUntil([&] { return Cows() == 2; }, 100));
+    d().RunFrames(3);
+    d().Unload();
+    EXPECT_EQ(CowsInTheBook(), 2);
+    EXPECT_FALSE(folder_.Has("Drover.ranch.new"));
+    driver_.reset();
+  }
 }
 
 }  // namespace
