@@ -9,6 +9,7 @@
 // usage: drover-bench [Google Benchmark options, e.g. --benchmark_filter=Herd]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -162,6 +163,54 @@ void SaleOf1000Cows(benchmark::State& state) {
   state.counters["allocs/sale"] = allocations / n;
 }
 BENCHMARK(SaleOf1000Cows)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// Buying cows and herding them with the ranch book kept, on a disk whose every write, flush and
+// rename of the book takes 150 ms of real time: the longest frame, of the plug-in alone and of
+// the whole frame. The book is written off the frame, so neither waits on the disk. Each
+// iteration a fresh game: ten cows bought one by one at the camp, then 70 s of game time herding
+// (a purchase writes the book, and the drive its place once a minute).
+void BookOnASlowDisk(benchmark::State& state) {
+  constexpr int32_t SlowDiskMs = 150;
+  double longestPluginMs = 0, longestFrameMs = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::DriverOptions options;
+    options.pluginFolder = sim::FreshFolder("drover-bench");
+    options.removePluginFolder = true;
+    auto d = std::make_unique<sim::Driver>(options);
+    if (!d->WriteBesidePlugin("Drover.ini", "[Ranch]\nKeepRanch = yes\n") || !bench::SetUpHire(*d))
+      return state.SkipWithError("not at the buy camp with the book kept");
+    d->disk().realTime = true;
+    d->disk().slowMs = SlowDiskMs;
+    Measure m(*d);
+    state.ResumeTiming();
+    auto frame = [&] {
+      double plugin = m.pluginNs;
+      auto wall = Clock::now();
+      m.Begin();
+      d->RunFrames(1);
+      m.End();
+      longestFrameMs = std::max(longestFrameMs, std::chrono::duration<double, std::milli>(Clock::now() - wall).count());
+      longestPluginMs = std::max(longestPluginMs, (m.pluginNs - plugin) / 1e6);
+      ++frames;
+    };
+    for (int cow = 1; cow <= 10; ++cow) {
+      if (!d->CompletePrompt("Buy Cows")) return state.SkipWithError("no Buy Cows prompt");
+      for (int i = 0; i < 60 && bench::OverlayNumber(*d, "Herd size: ") < cow; ++i) frame();
+      for (int i = 0; i < 20; ++i) frame();  // the pause after a purchase
+    }
+    d->TapKey(sim::KeyK);
+    for (int i = 0; i < 70 * 30; ++i) frame();
+    state.PauseTiming();
+    if (bench::OverlayNumber(*d, "Herd size: ") != 10) return state.SkipWithError("the ten cows were not bought");
+    d.reset();
+    state.ResumeTiming();
+  }
+  state.counters["longest_plugin_frame_ms"] = longestPluginMs;
+  state.counters["longest_frame_ms"] = longestFrameMs;
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BookOnASlowDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -117,6 +117,10 @@ std::string Driver::BesidePlugin(const std::string& name) const {
 
 bool Driver::UnblockFile(const std::string& name) { return RemoveEmptyDirectory(name); }
 
+bool Driver::SetBookReadOnly(bool on) { return MarkReadOnly(BesidePlugin("Drover.ranch"), on); }
+
+bool Driver::HoldBook(bool on) { return HoldOpen(BesidePlugin("Drover.ranch"), on); }
+
 bool Driver::Load() {
   if (plugin_ != nullptr) return true;
   loadError_.clear();

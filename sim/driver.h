@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "disk.h"
 #include "host.h"
 #include "sim_api.h"
 #include "world.h"
@@ -205,6 +206,13 @@ class SIM_API Driver {
   // A directory of that name in the working directory: opening the file for writing fails.
   bool BlockFile(const std::string& name);
   bool UnblockFile(const std::string& name);  // removes that directory again
+  // The ranch book's file faults. Drover.ranch marked read-only, and held open by another program
+  // sharing it with nobody: on Windows the file's own mark and a real handle, elsewhere the
+  // simulated disk. A full disk, a folder that may not be written and a slow disk: the simulated
+  // disk's, on both (disk()).
+  bool SetBookReadOnly(bool on);
+  bool HoldBook(bool on);
+  DiskFaults& disk() { return Disk(); }
   void SetJunkHighBits(bool on) { world().SetJunkHighBits(on); }
   void SetCallLog(bool on) { world().SetLogCalls(on); }
   void SetWaitLog(bool on) { world().logWaits = on; }  // scriptWait in the call log too

@@ -11,6 +11,7 @@
 #include <x86intrin.h>
 #endif
 
+#include "disk.h"
 #include "fibre.h"
 #include "natives.h"
 
@@ -98,6 +99,7 @@ Host::Host(const HostOptions& options) : call_{nullptr, *this, world, Hook.args,
     std::abort();
   }
   CurrentHost = this;
+  ResetDisk();
   Hook = HookState();
   for (const NativeSignature*& line : Hook.cache) line = &NoSignature;
   Hook.host = this;
@@ -314,6 +316,7 @@ void Host::RunFrame() {
   uint32_t dt = frameRemainder_ / static_cast<uint32_t>(fps_);
   frameRemainder_ %= static_cast<uint32_t>(fps_);
   ++world.frame;
+  DiskFrameStarts(world.frame);
   world.tickMs += dt;
   world.gameTimeMs += dt;
   world.AdvanceCalendar(dt);
@@ -337,6 +340,7 @@ void Host::RunFrame() {
   pendingTexts.clear();
   bool scriptRan = StartFibreIfDue();
   scriptRanLastFrame_ = scriptRan;
+  DiskFrameEnds();
 
   // 5. The frame is drawn.
   DrawFrame(scriptRan);

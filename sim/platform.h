@@ -36,6 +36,12 @@ unsigned long ProcessNumber();
 // Whether standard error is a terminal, where a progress line may be redrawn in place.
 SIM_API bool StderrIsTerminal();
 
+// The file marked read-only, or not, as the system can; true when done.
+bool MarkReadOnly(const std::string& path, bool on);
+// The file held open sharing nothing with anybody, as another program can, or let go again; true
+// when done. The simulated disk stands in where the system has no such thing.
+bool HoldOpen(const std::string& path, bool on);
+
 struct World;
 // The clipboard's text as the plug-in left it (the simulated one on POSIX, the system's on Windows).
 std::string ClipboardTextOf(const World& world);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "disk.h"
 #include "platform.h"
 #include "world.h"
 
@@ -54,8 +55,11 @@ void* PluginOpen(const std::string& path, std::string* error) {
   return new Plugin{lib, entry};
 }
 
+// As Windows does, the library stays loaded while a thread it started runs (a write of the book
+// in the background): its detach comes once they have ended.
 void PluginClose(void* plugin) {
   Plugin* p = static_cast<Plugin*>(plugin);
+  WaitForPluginThreads();
   p->entry(p->library, 0, nullptr);
   dlclose(p->library);
   delete p;
@@ -107,5 +111,17 @@ std::size_t AllocationCost(std::size_t n) {
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
+
+// POSIX lets a read-only file be replaced and knows no sharing modes: the simulated disk answers
+// as Windows does.
+bool MarkReadOnly(const std::string&, bool on) {
+  Disk().readOnly = on;
+  return true;
+}
+
+bool HoldOpen(const std::string&, bool on) {
+  Disk().held = on;
+  return true;
+}
 
 }  // namespace sim

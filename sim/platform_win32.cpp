@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "disk.h"
 #include "platform.h"
 
 namespace sim {
@@ -30,7 +31,37 @@ void* PluginOpen(const std::string& path, std::string* error) {
   return reinterpret_cast<void*>(lib);
 }
 
-void PluginClose(void* plugin) { FreeLibrary(reinterpret_cast<HMODULE>(plugin)); }
+// A write of the plug-in's in the background holds its module past FreeLibrary; the detach runs
+// when that write ends. Closed means unmapped: a load after it starts afresh.
+void PluginClose(void* plugin) {
+  HMODULE module = reinterpret_cast<HMODULE>(plugin);
+  DiskUnloading();
+  FreeLibrary(module);
+  HMODULE still = nullptr;
+  const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  for (int waitedMs = 0; waitedMs < 60000; ++waitedMs) {
+    if (!GetModuleHandleExW(flags, reinterpret_cast<LPCWSTR>(module), &still) || still != module) return;
+    Sleep(1);
+  }
+}
+
+bool MarkReadOnly(const std::string& path, bool on) {
+  std::wstring file = Wide(path);
+  DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  attributes = on ? (attributes | FILE_ATTRIBUTE_READONLY) : (attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  return SetFileAttributesW(file.c_str(), attributes) != 0;
+}
+
+bool HoldOpen(const std::string& path, bool on) {
+  static HANDLE held = INVALID_HANDLE_VALUE;
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  held = INVALID_HANDLE_VALUE;
+  if (!on) return true;
+  held = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return held != INVALID_HANDLE_VALUE;
+}
 
 std::string DefaultPluginPath() {
   wchar_t buf[MAX_PATH];

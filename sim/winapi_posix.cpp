@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
+#include "disk.h"
 #include "host.h"
 
 namespace {
@@ -29,6 +32,26 @@ SIM_API void HostFileWriteStep(int) {
   if (w == nullptr) return;
   ++w->fileWriteSteps;
   if (w->powerCutInSteps > 0 && --w->powerCutInSteps == 0) _exit(sim::World::PowerCutExitCode);
+}
+
+SIM_API int HostFileFault(int step, const char* path) { return sim::DiskFault(step, path); }
+
+SIM_API void HostFileWriterBusy(int busy) { sim::DiskWriterBusy(busy != 0); }
+
+SIM_API int HostFileWriterMayReport() { return sim::DiskWriterMayReport() ? 1 : 0; }
+
+SIM_API int HostStartThread(void (*fn)(void*), void* arg) {
+  sim::DiskThreadStarts();
+  try {
+    std::thread([fn, arg] {
+      fn(arg);
+      sim::DiskThreadEnds();
+    }).detach();
+  } catch (const std::system_error&) {
+    sim::DiskThreadEnds();
+    return 0;
+  }
+  return 1;
 }
 
 SIM_API uint32_t GetTickCount() {

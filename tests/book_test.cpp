@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,8 @@ TEST_F(BookTest, AFoldedEntryStandsEveryCowUpApartAboutTheHerdsPlace) {
   EXPECT_NE(BackLines()[0].find(": 43 cows, 0 cowboys"), std::string::npos) << BackLines()[0];
 }
 
+// Each damaged book is set aside under a name of its own: one found later never replaces one set
+// aside before.
 TEST_F(BookTest, ADamagedBookIsMovedAsideAndTheRanchStartsAfresh) {
   struct Case {
     const char* what;
@@ -325,14 +328,17 @@ TEST_F(BookTest, ADamagedBookIsMovedAsideAndTheRanchStartsAfresh) {
                          "cow lots of cows\nend\n"},
       {"no text at all", std::string("\0\xff\xfe\x01", 4)},
   };
-  for (const Case& c : cases) {
+  const char* const asideNames[] = {"Drover.ranch.bad", "Drover.ranch.bad2", "Drover.ranch.bad3", "Drover.ranch.bad4"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
     Restart();
     folder_.Write("Drover.ranch", c.text);
     Start();
     d().RunFrames(30);
     EXPECT_EQ(Cows(), 0);
-    EXPECT_EQ(folder_.Read("Drover.ranch.bad"), c.text);
+    for (std::size_t earlier = 0; earlier <= i; ++earlier)
+      EXPECT_EQ(folder_.Read(asideNames[earlier]), cases[earlier].text) << asideNames[earlier];
     EXPECT_EQ(folder_.LogLinesStartingWith("Drover.ranch is damaged (").size(), 1u);
     BuyCows(1);
     EXPECT_EQ(folder_.Read("Drover.ranch").rfind("Drover ranch book, version 1\n", 0), 0u) << "a new book";
@@ -367,5 +373,168 @@ TEST_F(BookTest, APowerCutInAWriteLeavesAWholeBook) {
   EXPECT_TRUE(folder_.LogLinesStartingWith("Drover.ranch is damaged").empty());
 }
 #endif
+
+// ---- the book's file: faults of the disk and of other programs ----------------------------------
+
+// The cows the book's newest entry holds, one "cow" line each (the book is written small).
+int CowsInTheNewestEntry(const std::string& book) {
+  std::size_t entry = book.rfind("\nentry ");
+  if (entry == std::string::npos) return -1;
+  int n = 0;
+  for (std::size_t at = book.find("\ncow ", entry); at != std::string::npos; at = book.find("\ncow ", at + 1)) ++n;
+  return n;
+}
+
+class BookFileTest : public BookTest {
+ protected:
+  int CowsInTheBook() const { return CowsInTheNewestEntry(folder_.Read("Drover.ranch")); }
+  bool ScreenSays(const std::string& words, int frames) {
+    return d().RunUntil([&] { return d().StatusLine().find(words) != std::string::npos; }, frames);
+  }
+  // Three cows bought, saved, the save loaded (the script started again) with the fault set.
+  void LoadWithAFault(const std::function<void()>& fault) {
+    Start();
+    BuyCows(3);
+    d().SaveGame();
+    d().RunFor(1000);
+    ASSERT_EQ(CowsInTheBook(), 3);
+    fault();
+    d().LoadSave();
+  }
+};
+
+// Nothing stands up that the book cannot record: the stand-up waits, the screen says why, and the
+// ranch comes back, uncharged, once the book can be written.
+TEST_F(BookFileTest, AnUnwritableBookStandsNothingUpUntilItCanBeWritten) {
+  struct Case {
+    const char* what;
+    std::function<bool(sim::Driver&, bool)> fault;
+    const char* because;
+  } const cases[] = {
+      {"read-only", [](sim::Driver& d, bool on) { return d.SetBookReadOnly(on); }, "the file is read-only"},
+      {"disk full", [](sim::Driver& d, bool on) { return d.disk().full = on, true; }, "there is no room left on the disk"},
+      {"folder refused", [](sim::Driver& d, bool on) { return d.disk().noRight = on, true; },
+       "Drover has no right to write in the game folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    LoadWithAFault([&] { ASSERT_TRUE(c.fault(d(), true)); });
+    std::size_t ledger = d().Ledger().size();
+    std::string book = folder_.Read("Drover.ranch");
+    EXPECT_TRUE(ScreenSays("Your ranch cannot be kept until Drover.ranch can be written: " + std::string(c.because), 600));
+    d().RunFor(10000);
+    EXPECT_EQ(Cows(), 0) << "nothing stood up that the book could not record";
+    EXPECT_EQ(folder_.Read("Drover.ranch"), book);
+    ASSERT_TRUE(c.fault(d(), false));
+    EXPECT_TRUE(WaitForCows(3));
+    EXPECT_TRUE(ScreenSays("Your ranch is kept again", 300));
+    EXPECT_EQ(TakenSince(ledger), 0);
+    BuyCows(1);
+    d().RunFrames(2);
+    EXPECT_EQ(CowsInTheBook(), 4);
+    driver_.reset();
+  }
+}
+
+// A book another program holds is read again for a while, never replaced: let go in time, it is
+// read; held on, the ranch is not kept in this start and the book stays as it was.
+TEST_F(BookFileTest, ABookHeldByAnotherProgramIsReadAgainAndNeverOverwritten) {
+  LoadWithAFault([&] { ASSERT_TRUE(d().HoldBook(true)); });
+  d().RunFor(4000);
+  EXPECT_EQ(Cows(), 0);
+  ASSERT_TRUE(d().HoldBook(false));
+  EXPECT_TRUE(WaitForCows(3)) << "read once let go";
+  driver_.reset();
+
+  Restart();
+  std::string book;
+  LoadWithAFault([&] {
+    book = folder_.Read("Drover.ranch");
+    ASSERT_TRUE(d().HoldBook(true));
+  });
+  EXPECT_TRUE(ScreenSays("Drover.ranch cannot be read: another program is holding it", 900));
+  ASSERT_TRUE(d().HoldBook(false));
+  EXPECT_EQ(Cows(), 0);
+  BuyCows(2);
+  d().RunFor(3000);
+  EXPECT_EQ(folder_.Read("Drover.ranch"), book) << "the book is left as it was";
+  EXPECT_EQ(folder_.LogLinesStartingWith("Drover.ranch cannot be read (").size(), 1u);
+}
+
+// A write that fails is tried again until it is written; the screen says so after a few seconds,
+// and again when the book is up to date; the log gives the system's reason.
+TEST_F(BookFileTest, AFailedWriteIsTriedAgainUntilTheBookIsUpToDate) {
+  Start();
+  BuyCows(1);
+  d().disk().full = true;
+  BuyCows(1);
+  d().RunFor(2000);
+  EXPECT_EQ(d().StatusLine().find("cannot be kept"), std::string::npos) << "not for a moment's failure";
+  EXPECT_TRUE(ScreenSays("Your ranch cannot be kept until Drover.ranch can be written: there is no room left", 150));
+  EXPECT_EQ(CowsInTheBook(), 1);
+  std::vector<std::string> logged = folder_.LogLinesStartingWith("Drover.ranch could not be written (");
+  ASSERT_EQ(logged.size(), 1u) << "once while it lasts";
+  EXPECT_NE(logged[0].find("space"), std::string::npos) << logged[0];
+  d().disk().full = false;
+  EXPECT_TRUE(ScreenSays("Drover.ranch is up to date", 90));
+  EXPECT_EQ(CowsInTheBook(), 2);
+  EXPECT_FALSE(folder_.Has("Drover.ranch.new"));
+}
+
+// What another program or an interrupted replacement may leave: a byte-order mark before the text,
+// and only the new file where the old one is gone.
+TEST_F(BookFileTest, ABookWithAByteOrderMarkOrLeftUnderItsNewNameIsRead) {
+  for (bool underNewName : {false, true}) {
+    SCOPED_TRACE(underNewName ? "Drover.ranch.new alone" : "a byte-order mark");
+    Restart();
+    Start();
+    BuyCows(2);
+    d().SaveGame();
+    std::string book = folder_.Read("Drover.ranch");
+    if (underNewName) {
+      std::filesystem::rename(folder_.PathOf("Drover.ranch"), folder_.PathOf("Drover.ranch.new"));
+    } else {
+      folder_.Write("Drover.ranch", "\xEF\xBB\xBF" + book);
+    }
+    d().LoadSave();
+    EXPECT_TRUE(WaitForCows(2));
+    EXPECT_FALSE(folder_.Has("Drover.ranch.bad"));
+    EXPECT_TRUE(folder_.Has("Drover.ranch"));
+    driver_.reset();
+  }
+}
+
+// On a disk whose every write, flush and rename is slow, the play goes on meanwhile and the book
+// ends up holding the newest of what was handed over.
+TEST_F(BookFileTest, OnASlowDiskTheNewestBytesWin) {
+  Start();
+  d().disk().slowMs = 400;
+  BuyCows(3);
+  EXPECT_LT(CowsInTheBook(), 3) << "still writing";
+  d().RunFor(3000);
+  EXPECT_EQ(CowsInTheBook(), 3);
+}
+
+// The plug-in unloaded while a write of the book is under way: the write ends whole, and nothing
+// of the plug-in runs after it is gone.
+// The write is slow in real time, or in frames that stop coming at the unload.
+TEST_F(BookFileTest, UnloadingDuringAWriteLeavesAWholeBook) {
+  for (bool realTime : {true, false}) {
+    SCOPED_TRACE(realTime ? "slow in real time" : "slow in frames");
+    Restart();
+    Start();
+    BuyCows(1);
+    d().disk().realTime = realTime;
+    d().disk().slowMs = 150;
+    ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+    ASSERT_TRUE(d().RunUntil([&] { return Cows() == 2; }, 100));
+    d().RunFrames(3);
+    d().Unload();
+    EXPECT_EQ(CowsInTheBook(), 2);
+    EXPECT_FALSE(folder_.Has("Drover.ranch.new"));
+    driver_.reset();
+  }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The chaos money check on frames built by hand: a hire's charge is the mode's when its rider still
-// stands at the frame's end, or when the player's own switch (C), read later in the pass that hired
-// him, deleted him; a charge for a rider gone any other way is still reported.
+// The chaos checks on frames built by hand. Money: a hire's charge is the mode's when its rider
+// still stands at the frame's end, or when the player's own switch (C), read later in the pass that
+// hired him, deleted him; a charge for a rider gone any other way is still reported. Rustlers: one
+// the mode still owns counts as in the fight until an upkeep after he left it has had its time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +70,62 @@ TEST(ChaosMoneyCheck, HireChargeIsExplainedByTheRiderOrByTheSwitchThatDeletedHim
     d.world().ledger.push_back(charge);
     ShowStatus(d, c.statusNow);
     EXPECT_EQ(ReportsAnUnexplainedCharge(checks.After()), c.reported);
+  }
+}
+
+bool ReportsARustlerBeyondTheFight(const std::vector<std::string>& found) {
+  for (const std::string& f : found)
+    if (f.find("rustlers still in the fight") != std::string::npos) return true;
+  return false;
+}
+
+// A rustler out of reach at one look, back in reach in a long frame before the next (when the
+// mode's upkeep may run and keep him for another upkeep's time), and out again shortly before that
+// look: he left the fight then, not at the first look. One kept out of reach for longer than an
+// upkeep's time is still reported.
+TEST(ChaosRustlerCheck, ARustlerCountsAsOutFromTheFrameHeLastLeftTheFight) {
+  struct Case {
+    const char* what;
+    bool inReachAfterTheLongFrame;
+    int framesOutAtTheEnd;  // out of reach again for these last frames
+    bool reported;
+  };
+  const Case cases[] = {
+      {"back in reach after a long frame, out again two frames before the look", true, 2, false},
+      {"out of reach since the first look, through the long frame", false, 0, true},
+      {"back in reach, then out for six seconds", true, 180, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Driver d;
+    chaos::SeededDice dice(1);
+    chaos::Play play(d, dice);
+    chaos::Checks checks(play);
+    sim::ScreenText herd;  // the overlay, in every frame: the check looks only then
+    herd.text = "Herd size: 0";
+    const sim::Pos near = {60.0f, 0.0f, 0.0f}, far = {400.0f, 0.0f, 0.0f};
+    d.SetPlayerPosition(0.0f, 0.0f, 0.0f);
+    d.RunFrames(1);
+    uint32_t rustler = d.world().NewCharacter(1, far, 0.0f);
+    sim::Character& r = *d.world().Find(rustler);
+    r.kind = sim::ModelKind::Rancher;
+    r.outfitPreset = 1;  // a rustler's
+    bool reported = false;
+    auto frames = [&](int n, const sim::Pos& at) {
+      for (int i = 0; i < n; ++i) {
+        r.pos = at;
+        d.RunFrames(1);
+        d.world().lastFrameTexts.assign(1, herd);
+        reported |= ReportsARustlerBeyondTheFight(checks.After());
+      }
+    };
+    frames(static_cast<int>(30 - d.Frame() % 30), far);  // the look that finds him out of reach
+    ASSERT_FALSE(reported);
+    d.world().gameTimeMs += 600000;  // the long frame
+    frames(28, c.inReachAfterTheLongFrame ? near : far);
+    frames(c.framesOutAtTheEnd, far);
+    frames(static_cast<int>((30 - d.Frame() % 30) % 30) + 1, far);  // up to and past the next look
+    EXPECT_EQ(reported, c.reported);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/book_file.h"
 #include "cowboys/cowboys.h"
 #include "game_folder.h"
 #include "herd/herd.h"
@@ -246,7 +247,7 @@ TEST(PlayerTextStatements, FollowThePluginsConstants) {
       {DROVER_SHIPPED_INI, std::string("in the file ") + BookFileName + " beside this one"},
       {DROVER_MODDERS_README, std::string("or to `") + CoordinatesFileName + "` in the game's working folder when the clipboard fails"},
       {DROVER_MODDERS_README, std::string("ranch down in `") + BookFileName + "`"},
-      {DROVER_MODDERS_README, std::string("aside to `") + DamagedBookFileName + "`"},
+      {DROVER_MODDERS_README, std::string("aside to the first free name of `") + DamagedBookFileName + "`"},
   };
   for (const Statement& s : statements) {
     std::string text = ReadText(s.file);

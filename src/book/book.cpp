@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "book/book_file.h"
 #include "book/pages.h"
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
@@ -15,7 +16,6 @@
 #include "log/log.h"
 #include "state/state.h"
 #include "settings/settings.h"
-
 
 // What a pass compares to tell whether the ranch changed: counts, sums of handles and the
 // switches and standing, no native call.
@@ -30,10 +30,10 @@ struct RanchDigest {
 
 // One start of the script: set by StandRanchUpAgain, kept by KeepRanchBook.
 static bool BookOpen = false;       // KeepRanch, and the book read at this start
+static bool StandUpWaits = false;   // KeepRanch, and the book read but not yet writable
 static RanchBook Book;              // as the file holds it
 static RanchDigest LastDigest;      // the ranch at the newest entry, or as stood up
 static int32_t LastDriveEntryMs;    // game time of the last entry written while herding
-static bool WriteFailureLogged;     // one log line for books that could not be written
 static std::vector<Ped> LastRanchCharacters;  // cows and riders as the newest entry saw them
 // The calendar read at this start, seconds: every entry of this start is stamped later than it.
 // A save made at that moment holds the ranch the book held then, not the one stood up (a cow the
@@ -132,29 +132,19 @@ static BookEntry EntryNow(const char* reason, int32_t now) {
   return e;
 }
 
-static void WriteBookFile() {
-  if (ReplacePluginFile(BookFileName, WriteBook(Book)) || WriteFailureLogged) return;
-  WriteFailureLogged = true;
-  Log(std::string(BookFileName) + " could not be written; the ranch is kept as it was last written");
-}
+static void WriteBookFile() { HandBookOver(WriteBook(Book)); }
 
-// The book on disk; a damaged one moved aside, with one log line, and an empty book instead.
-static RanchBook ReadBookFile(bool* found) {
-  RanchBook book;
+// The book on disk; a damaged one set aside and an empty book instead. False when the book is
+// there and can be neither read nor set aside: it must then be left alone.
+static bool ReadBookFile(RanchBook* book, bool* found) {
   std::string text, why;
-  bool missing = false;
-  *found = false;
-  if (!ReadPluginFile(BookFileName, BookMaxReadBytes, &text, &missing)) {
-    if (!missing) Log(std::string(BookFileName) + " cannot be read; the ranch starts afresh");
-    return book;
-  }
-  *found = true;
-  if (ReadBook(text.data(), text.size(), &book, &why)) return book;
-  bool moved = RenamePluginFile(BookFileName, DamagedBookFileName);
-  Log(std::string(BookFileName) + " is damaged (" + why + "), " +
-      (moved ? std::string("moved aside to ") + DamagedBookFileName : std::string("and could not be moved aside")) +
-      ": the ranch starts afresh");
-  return RanchBook();
+  *book = RanchBook();
+  BookText read = ReadBookText(&text);
+  *found = read != BookText::Missing;
+  if (read != BookText::Read) return read == BookText::Missing;
+  if (ReadBook(text.data(), text.size(), book, &why)) return true;
+  *book = RanchBook();
+  return SetDamagedBookAside(why);
 }
 
 static void WaitForPlayerInControl() {
@@ -243,9 +233,14 @@ static void StandUpFromTheBook() {
   StartCalendarSeconds = now;
   NewestEntryCalendarSeconds = now;
   bool found = false;
-  Book = ReadBookFile(&found);
+  if (!ReadBookFile(&Book, &found)) return;
   bool hadEntries = !Book.entries.empty();
-  if (DropEntriesAfter(Book, now)) WriteBookFile();
+  DropEntriesAfter(Book, now);
+  if (!BookCanBeWrittenNow(WriteBook(Book))) {
+    StandUpWaits = true;
+    return;
+  }
+  StandUpWaits = false;
   if (!Book.entries.empty()) {
     StandUp(Book.entries.back());
     // What stands is the book's newest entry from here on, a cow the game would not create left
@@ -268,7 +263,7 @@ static void StandUpFromTheBook() {
 
 void StandRanchUpAgain() {
   BookOpen = false;
-  WriteFailureLogged = false;
+  StandUpWaits = false;
   if (!KeepRanch) return;
   WaitForPlayerInControl();
   StandUpFromTheBook();
@@ -302,7 +297,11 @@ static void StandUpAfterALoad() {
 }
 
 void KeepRanchBook(int32_t now) {
-  if (!BookOpen) return;
+  KeepBookFile(now, BookOpen);
+  if (!BookOpen) {
+    if (StandUpWaits && BookWritableAgain(now)) StandUpFromTheBook();
+    return;
+  }
   if (LoadingScreenActive() || LoadingScreenInAWait) return StandUpAfterALoad();
   RanchDigest digest = DigestNow();
   const char* reason = WhatChanged(LastDigest, digest);

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-constexpr char BookFileName[] = "Drover.ranch";
-constexpr char DamagedBookFileName[] = "Drover.ranch.bad";  // a book that could not be read
 constexpr int32_t BookDrivePeriodMs = 60000;  // game time: while herding, the herd's place at most this often
 constexpr int32_t BookGroundPatienceMs = 1000;  // game time a start waits, in all, for the herd's ground
 
@@ -17,8 +15,10 @@ constexpr int32_t BookGroundPatienceMs = 1000;  // game time a start waits, in a
 // calendar and the book, drops the entries stamped later (a future the loaded save never saw),
 // and stands the ranch up as the latest entry left has it: the cows where the herd was, the
 // cowboys with their names, skills and wages, the switches and standing, nothing charged. A
-// damaged book is moved aside to DamagedBookFileName and the ranch starts afresh. One log line
-// says what came back. Without KeepRanch nothing is read, written or waited for.
+// damaged book is moved aside (book_file.h) and the ranch starts afresh; a book that cannot be
+// read is left alone and the ranch is not kept in this start. Nothing is stood up before the book
+// could be written: until it can, the passes try again. One log line says what came back.
+// Without KeepRanch nothing is read, written or waited for.
 void StandRanchUpAgain();
 
 // A step of each pass, `now` the game time read at its start. With KeepRanch, once the ranch

@@ -38,6 +38,7 @@ extern "C" DROVER_EXPORT BOOL WINAPI DllMain(HMODULE module, DWORD reason, LPVOI
     scriptUnregister(module);
     keyboardHandlerUnregister(OnKeyboardEvent);
     LogUnload();  // one short write to a file already open
+    ReleaseFileReplacement();
     ReleaseRuntimeReserve();
   }
   return TRUE;

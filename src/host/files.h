@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "host/platform.h"
@@ -33,14 +34,46 @@ void CloseAppendFile(AppendFile file);
 bool ReadPluginFile(const char* name, std::size_t maxBytes, std::string* bytes, bool* missing,
                     std::string* why = nullptr);
 
-// Replaces a file of the plug-in's folder whole, in steps: the bytes are written to "<name>.new",
-// flushed to the disk and closed, then the new file takes the old one's name in one step. A
-// failure, a crash or a power cut at any point leaves the old file or the new one, never a torn
-// one. False when it could not (the old file stays).
-bool ReplacePluginFile(const char* name, const std::string& bytes);
 
-// Gives a file of the plug-in's folder another name, replacing a file of that name.
-bool RenamePluginFile(const char* from, const char* to);
+// Why a file of the plug-in's folder could not be read or written, as a player can act on it.
+enum class FileFault {
+  None,
+  Missing,   // there is no such file
+  ReadOnly,  // the file is marked read-only
+  DiskFull,  // no room left on the disk
+  Held,      // another program has it open and shares it with nobody
+  NoRight,   // the system refuses access: the folder or the file may not be written by this user
+  Other,
+};
+struct FileError {
+  FileFault fault = FileFault::None;
+  std::string system;  // the system's reason in words, for the log
+};
+
+// Reads a whole file of the plug-in's folder as ReadPluginFile does, letting other programs read,
+// write and rename it meanwhile; on failure says why.
+bool ReadPluginFileOrSayWhy(const char* name, std::size_t maxBytes, std::string* bytes, FileError* error);
+
+// Gives a file of the plug-in's folder another name that no file has yet; false when one has it
+// or the system refuses.
+bool MovePluginFileToAFreeName(const char* from, const char* to);
+
+// Whether a file of that name is in the plug-in's folder.
+bool PluginFileExists(const char* name);
+
+// Replacing one file of the plug-in's folder whole, in the background, off the script's frame: the
+// script hands the bytes over and goes on. The bytes are written to "<name>.new", flushed to the
+// disk and closed, then the new file takes the old one's name in one step: a failure, a crash or a
+// power cut at any point leaves the old file or the new one, never a torn one. Bytes handed over while a write is
+// under way wait for it; of those, only the newest are written. Writing the book and nothing else
+// goes this way.
+void HandOverFileReplacement(const char* name, std::shared_ptr<const std::string> bytes);
+// Whether every handover has been dealt with; if so, *error says how the last write went
+// (FileFault::None when it was written). Until then the file may hold older bytes.
+bool FileReplacementDone(FileError* error);
+// DllMain detach: what the background writer keeps for the load is let go. It waits for nothing;
+// a write under way holds the plug-in loaded until it ends.
+void ReleaseFileReplacement();
 
 // The line end of text files the player reads on this system.
 extern const char* const TextLineEnd;

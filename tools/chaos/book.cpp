@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #ifndef _WIN32
@@ -117,12 +118,66 @@ void CutsThePower(Play& p) {
 }
 #endif
 
+// ---- the disk under the book: faults that last some seconds --------------------------------------
+
+// Game time after a fault ends for the mode to write the book again: its next try comes within a
+// second, and a slow disk's steps a little after.
+constexpr int64_t BookCatchUpMs = 3000;
+constexpr int32_t SlowDiskMs = 150;
+
+void BookFaultFor(Play& p, const char* what, int32_t shortestMs, int32_t longestMs, const std::function<bool(bool)>& set) {
+  if (!p.bookFault.empty() || !set(true)) return;
+  p.bookFault = what;
+  p.bookFaultUntilMs = p.d.GameTime() + p.dice.Between(shortestMs, longestMs);
+  p.Struck(what, "for " + std::to_string((p.bookFaultUntilMs - p.d.GameTime()) / 1000) + " s");
+}
+
+// The fault in force ends once its time is up.
+void BookFaultEnds(Play& p) {
+  if (p.bookFault.empty()) return;
+  p.bookBehindUntilMs = std::max(p.bookBehindUntilMs, p.d.GameTime() + BookCatchUpMs);
+  if (p.d.GameTime() < p.bookFaultUntilMs) return;
+  sim::DiskFaults& disk = p.d.disk();
+  p.d.SetBookReadOnly(false);
+  p.d.HoldBook(false);
+  disk.full = disk.noRight = false;
+  disk.slowMs = 0;
+  p.Struck("the book's disk is itself again", p.bookFault);
+  p.bookFault.clear();
+}
+
+// Held for less than the patience of a start's reading: the start reads the book once let go.
+void HoldsTheBook(Play& p) {
+  BookFaultFor(p, "another program holds the book", 500, 8000, [&](bool on) { return p.d.HoldBook(on); });
+}
+
+void MakesTheBookReadOnly(Play& p) {
+  BookFaultFor(p, "the book is made read-only", 500, 20000, [&](bool on) { return p.d.SetBookReadOnly(on); });
+}
+
+void FillsTheDisk(Play& p) {
+  BookFaultFor(p, "the disk is full", 500, 20000, [&](bool on) { return p.d.disk().full = on, true; });
+}
+
+void RefusesTheFolder(Play& p) {
+  BookFaultFor(p, "the game folder refuses new files", 500, 20000, [&](bool on) { return p.d.disk().noRight = on, true; });
+}
+
+void SlowsTheDisk(Play& p) {
+  BookFaultFor(p, "the disk turns slow", 5000, 60000, [&](bool on) { return p.d.disk().slowMs = on ? SlowDiskMs : 0, true; });
+}
+
 const std::vector<Row>& BookRows() {
   static const std::vector<Row> rows = {
       {"the player saves", 6, PlayerSaves},
       {"the game autosaves", 6, GameAutosaves},
       {"the player loads the latest save", 4, LoadsTheLatestSave},
       {"the player quits and starts the game", 2, QuitsAndStartsTheGame},
+      {"another program holds the book for some seconds", 1, HoldsTheBook},
+      {"the book is made read-only for a while", 1, MakesTheBookReadOnly},
+      {"the disk is full for a while", 1, FillsTheDisk},
+      {"the game folder refuses new files for a while", 1, RefusesTheFolder},
+      {"the disk turns slow for a while", 1, SlowsTheDisk},
 #ifndef _WIN32
       {"the power goes in a write of the book", 1, CutsThePower},
 #endif
@@ -144,6 +199,12 @@ bool LogSays(const Play& p, const std::string& start) {
   return found;
 }
 
+// The frame by which a start that may stand the ranch up from here must have done so.
+uint64_t StandUpDeadline(const Play& p) {
+  return p.d.Frame() + StandUpFrames +
+         ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
+}
+
 // Once the player is in control again the mode reads the calendar: the book's entries later than
 // that are a future the loaded save never saw, and the ranch to stand is the one of that moment.
 void NoteTheMoment(Play& p) {
@@ -152,8 +213,17 @@ void NoteTheMoment(Play& p) {
   s.controlAtMs = p.d.GameTime();
   while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
   s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
-  s.checkFrame = p.d.Frame() + StandUpFrames +
-                 ModelLoadsInAStandUp * static_cast<uint64_t>(std::max(p.d.world().modelLoadFrames, 0) + 1);
+  // A moment the book may not hold: the ranch may come back as at any moment since the book last
+  // surely held one, so its bounds take them all in.
+  for (std::size_t i = p.ranchHistory.size(); i-- > 0 && p.ranchHistory[i].unsure;) {
+    const Play::RanchMoment& m = i > 0 ? p.ranchHistory[i - 1] : Play::RanchMoment();
+    Play::RanchMoment& e = s.expected;
+    e.listedCows = std::max(e.listedCows + e.goneCows, m.listedCows + m.goneCows), e.goneCows = 0;
+    e.listedRiders = std::max(e.listedRiders + e.goneRiders, m.listedRiders + m.goneRiders), e.goneRiders = 0;
+    e.livingCows = std::min(e.livingCows, m.livingCows);
+    e.livingRiders = std::min(e.livingRiders, m.livingRiders);
+  }
+  s.checkFrame = StandUpDeadline(p);
 }
 
 // The wage clock of the book's entry a start stands up (the latest stamped no later than the
@@ -259,18 +329,24 @@ void BookTurn(Play& p, uint32_t oneIn) {
 
 void CheckRanchBook(Play& p, std::vector<std::string>& out) {
   if (!p.keepsRanch) return;
+  BookFaultEnds(p);
+  bool behind = p.d.GameTime() < p.bookBehindUntilMs;
   Play::StandUp& s = p.standUp;
   if (s.awaited) {
     if (s.readCalendar < 0) {
       if (p.d.world().PlayerInControl()) NoteTheMoment(p);
+    } else if (p.d.Frame() >= s.checkFrame && behind) {
+      s.checkFrame = StandUpDeadline(p);  // nothing stands up before the book can be written
     } else if (p.d.Frame() >= s.checkFrame) {
       CheckStandUp(p, out);
     }
     return;
   }
   Play::RanchMoment now = RanchNow(p);
+  now.unsure = behind;
   if (!p.ranchHistory.empty() && SameRanch(p.ranchHistory.back(), now)) return;
-  if (!p.ranchHistory.empty() && p.ranchHistory.back().calendar >= now.calendar) p.ranchHistory.pop_back();
+  // A moment the book may not hold keeps the one it replaces in the same second, which the book may.
+  if (!p.ranchHistory.empty() && p.ranchHistory.back().calendar >= now.calendar && !now.unsure) p.ranchHistory.pop_back();
   p.ranchHistory.push_back(now);
 }
 

@@ -79,6 +79,9 @@ struct Play {
     // Gone from the world lately: the mode may list them still, until a pass of its own prunes them
     // (a pass waiting on a model does not).
     int goneCows = 0, goneRiders = 0;
+    // The book may not hold this moment: a fault of the disk kept it from being written. A save
+    // made then may bring back the ranch as the book last held it.
+    bool unsure = false;
   };
   struct StandUp {
     bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
@@ -95,6 +98,11 @@ struct Play {
   std::vector<RanchMoment> ranchHistory;  // oldest first, calendars rising
   StandUp standUp;
   long gameLoads = 0, gameRestarts = 0, powerCuts = 0;
+  // A fault of the book's disk in force (one at a time), till this game time; then a little time
+  // for the mode's next try to write what it could not.
+  std::string bookFault;
+  int64_t bookFaultUntilMs = -1;
+  int64_t bookBehindUntilMs = -1;  // the book may lag the ranch till this game time
   // Player and world hold still while a start stands the ranch up, so that what stands can be told.
   bool Quiet() const { return standUp.awaited; }
 
@@ -165,6 +173,7 @@ class Checks {
  private:
   void Balance(std::vector<std::string>& out);
   void Roster(std::vector<std::string>& out);
+  void FollowRustlers();
   void Owned(std::vector<std::string>& out);
   void Waits(std::vector<std::string>& out);
   void EarlierStart(std::vector<std::string>& out);
@@ -180,7 +189,7 @@ class Checks {
   bool raidShown_ = false;
   std::string lastStatusLine_;  // as the last frame showed it
   std::map<uint32_t, int64_t> rustlerOutSince_;  // game time each rustler of this load left the fight
-  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last look, and those made since
+  std::set<uint32_t> rustlersFighting_;          // rustlers in the fight at the last frame, and those made since
   int64_t restingSinceMs_ = -1;                  // game time the player went into a menu or began typing; -1: playing
   std::map<std::string, std::string> restShown_;  // the switches' overlay lines as last seen while he was away
   std::size_t restNotifications_ = 0;

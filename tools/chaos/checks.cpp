@@ -85,6 +85,7 @@ std::vector<std::string> Checks::After() {
     const sim::Character* c = w.Find(h);
     if (c != nullptr && w.RoleOf(*c) == sim::Role::Rustler && play_.OfThisLoad(*c)) rustlersFighting_.insert(h);
   }
+  FollowRustlers();
   Owned(out);
   Waits(out);
   EarlierStart(out);
@@ -184,6 +185,41 @@ bool Checks::InFlight(uint64_t madeAtFrame) const {
   return play_.d.Frame() - std::max(madeAtFrame, lastModelWaitFrame_) <= InFlightFrames;
 }
 
+// Where each rustler of this load stands, frame by frame: in the fight while alive within reach of
+// the player, out of it since the first frame he was seen otherwise. A look once a second would
+// miss a rustler back in reach between two looks, when the mode's upkeep may have run and kept him
+// for another upkeep's time. One gone from the world counts as out from the frame he was missed.
+void Checks::FollowRustlers() {
+  sim::Driver& d = play_.d;
+  const int64_t now = d.GameTime();
+  sim::Pos player = d.PlayerPosition();
+  std::set<uint32_t> present;
+  for (const sim::Character* c : d.Characters(sim::Role::Rustler)) {
+    if (!play_.OfThisLoad(*c)) continue;
+    present.insert(c->handle);
+    sim::Pos q = d.world().PositionOf(*c);
+    if (c->alive && std::hypot(q.x - player.x, q.y - player.y) <= RustlerFightReach) {
+      rustlersFighting_.insert(c->handle);
+      rustlerOutSince_.erase(c->handle);
+    } else if (rustlersFighting_.erase(c->handle) > 0 || !rustlerOutSince_.count(c->handle)) {
+      rustlerOutSince_[c->handle] = now;
+    }
+  }
+  for (auto it = rustlersFighting_.begin(); it != rustlersFighting_.end();) {
+    if (present.count(*it)) {
+      ++it;
+      continue;
+    }
+    rustlerOutSince_[*it] = now;
+    it = rustlersFighting_.erase(it);
+  }
+  // Those gone long since are of no more interest.
+  for (auto it = rustlerOutSince_.begin(); it != rustlerOutSince_.end();)
+    it = !present.count(it->first) && now - std::max(it->second, lastModelWaitMs_) > UpkeepGraceMs
+             ? rustlerOutSince_.erase(it)
+             : std::next(it);
+}
+
 // Whatever this load of the plug-in still owns (created, neither deleted nor handed back) must be
 // its herd, its cowboys' riders and horses, or rustlers still in the fight, as the overlay counts
 // them at the end of a pass, or made so lately that the pass making them may still be waiting.
@@ -216,31 +252,12 @@ void Checks::Owned(std::vector<std::string>& out) {
       default: ++others; break;
     }
   }
-  std::map<uint32_t, int64_t> outSince;
-  std::set<uint32_t> fighting, present;
-  for (const sim::Character* c : d.Characters(sim::Role::Rustler)) {
-    if (!play_.OfThisLoad(*c)) continue;
-    present.insert(c->handle);
-    sim::Pos q = d.world().PositionOf(*c);
-    if (c->alive && std::hypot(q.x - player.x, q.y - player.y) <= RustlerFightReach) {
-      fighting.insert(c->handle);
-      continue;
-    }
-    auto seen = rustlerOutSince_.find(c->handle);
-    outSince[c->handle] = seen != rustlerOutSince_.end() ? seen->second : now;
-  }
   // A rustler gone from the world (his horse may still stand) left the fight at the latest when
-  // this check first misses him; he counts till an upkeep has had the time to let his horse go.
+  // he was first missed; he counts till an upkeep has had the time to let his horse go.
   // The script lets nobody go while it waits for a model, so that time runs from the wait's end.
   auto inGrace = [&](int64_t since) { return now - std::max(since, lastModelWaitMs_) <= UpkeepGraceMs; };
-  for (uint32_t h : rustlersFighting_)
-    if (!present.count(h)) outSince[h] = now;
-  for (const auto& [h, since] : rustlerOutSince_)
-    if (!present.count(h) && inGrace(since)) outSince.emplace(h, since);
-  inTheFight += static_cast<int>(fighting.size());
-  for (const auto& [h, since] : outSince) inTheFight += inGrace(since);
-  rustlerOutSince_.swap(outSince);
-  rustlersFighting_.swap(fighting);
+  inTheFight += static_cast<int>(rustlersFighting_.size());
+  for (const auto& [h, since] : rustlerOutSince_) inTheFight += inGrace(since);
   int herd = scenarios::HudNumber(d, "Herd size"), hired = scenarios::HudNumber(d, "Cowboys hired");
   if (cows > herd)
     out.push_back("the mode owns " + std::to_string(cows) + " cows, beyond its herd of " + std::to_string(herd));
