@@ -14,6 +14,7 @@
 #include "host/waits.h"
 #include "log/log.h"
 #include "state/state.h"
+#include "story/story.h"
 #include "settings/settings.h"
 
 const char BookFileName[] = "Drover.ranch";
@@ -159,9 +160,7 @@ static RanchBook ReadBookFile(bool* found) {
   return RanchBook();
 }
 
-static void WaitForPlayerInControl() {
-  while (LoadingScreenActive() || !PlayerControlOn(PlayerIndex())) scriptWait(0);
-}
+static void WaitForPlayerInControl() { WaitForStandUpMoment(); }
 
 // The ground under each point, asked for as a raid asks for its riders' ground: where the game has
 // not loaded it, it is requested and looked up again frame by frame while the patience lasts;

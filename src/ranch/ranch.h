@@ -3,6 +3,8 @@
 // share is in state/state.h.
 #pragma once
 
+#include <string>
+
 #include "host/types.h"
 #include "state/state.h"
 
@@ -51,6 +53,17 @@ void StartRanchAfresh();
 // | HandBackCowboys (cowboys)        | a start of the script         | riders, horses and a horse awaiting   | CowboyList, HorseAwaitingRider|
 // |                                  |                               | its rider: handed back                | CowboyBlipList                |
 // | HandBackRustlers (rustlers)      | a start of the script         | riders and horses: handed back        | RustlerList                   |
+
+// The story: before anything else in a pass, the herd and the hands are held where they stand
+// when the story takes the player away (a mission, a dark screen, a move the game made: death,
+// arrest, fast travel, sleep), a raid under way ends, and once he is back in free roam the status
+// line says where they wait. p and now are the pass's own readings.
+void FollowTheStory(const Vec3& p, int32_t now);
+// Each start of the script: the player's last place is not this start's.
+void ForgetWhereThePlayerWas();
+// "Your herd waits 2.1 km to the south-west": where the herd (or the cowboys: `what`) waits, seen
+// from the player.
+std::string RanchWaitsText(const Vec3& player, const Vec3& ranch, const char* what);
 
 // Market and status line.
 void UpdateMarket();
