@@ -184,6 +184,15 @@ bool Story::ScreenShown(const World& w) const {
 
 bool Story::FreeRoam(const World& w) const { return ScreenShown(w) && playing && !missionFlag; }
 
+void Story::Settle() {
+  missionFlag = randomEventFlag = hudHidden = radarHidden = controlOff = lawIncident = false;
+  playing = fadedIn = true;
+  fighters = 0;
+  episode = Episode::None;
+  step = 0;
+  framesLeft = 0;
+}
+
 std::string Story::Describe() const {
   char text[64];
   std::snprintf(text, sizeof text, "%s, step %d of %d", EpisodeName(episode), step + 1, StepsOf(episode));

@@ -58,6 +58,8 @@ struct SIM_API Story {
   // cutscene (the HUD shown and the player in control).
   bool ScreenShown(const World& w) const;
   std::string Describe() const;  // "mission, step 1 of 2"
+  // Back to free roam at once, the episode under way dropped (a save load); the tallies stay.
+  void Settle();
 
  private:
   void Enter(World& w);  // the current step's changes, as it begins
