@@ -48,6 +48,8 @@ void StartRanchAfresh();
 // |   the C key (cowboys, ranch)     | C switching cowboys off       |                                       |                               |
 // | ReleaseSpentRustlers (rustlers)  | upkeep                        | out of the fight: rider and horse     | RustlerList                   |
 // |                                  |                               | handed back                           |                               |
+// | EndRaidForTheStory (rustlers)    | the story takes the player    | far and the screen dark: deleted;     | RustlerList                   |
+// |                                  |                               | others sent riding off, handed back   |                               |
 // | HandBackHerd (herd)              | a start of the script         | every cow: handed back                | HerdList, StrayList,          |
 // |                                  |                               |                                       | CowBlipList (blips removed)   |
 // | HandBackCowboys (cowboys)        | a start of the script         | riders, horses and a horse awaiting   | CowboyList, HorseAwaitingRider|
