@@ -1,5 +1,5 @@
 // The herd and the hands wait while the story has the player: a mission, death, arrest, a fast
-// travel or a night's sleep. They stay the mode's where they stand, their tasks cleared and herding
+// travel or a night's sleep (each begins with a dark screen, a cutscene or the mission flag). They stay the mode's where they stand, their tasks cleared and herding
 // switched off, a raid under way ends, and once the player is back in free roam the status line
 // tells him where his herd waits.
 #include <cmath>
@@ -12,35 +12,12 @@
 #include "rustlers/rustlers.h"
 #include "story/story.h"
 
-// Farther than this between two passes, and faster than any horse, is a move the game made: a
-// fast travel, a respawn, the law office after an arrest.
-constexpr float JumpMinMetres = 250.0f;
-constexpr float JumpMetresPerMs = 0.06f;  // 60 m/s: no horse gallops so fast
-
 // Closer than this, the herd waits "nearby" rather than at a distance and a bearing.
 constexpr float NearbyMetres = 100.0f;
 
-// Where the player stood at the last pass, and when. Whole load; forgotten at each start.
-static bool PlaceKnown = false;
-static Vec3 LastPlace = {0.0f, 0.0f, 0.0f};
-static int32_t LastPlaceTime = 0;
-
-// The story has the player: the herd waits until he is back in free roam. Whole load.
+// The story has the player: the herd waits until he is back in free roam. Whole load; cleared at
+// each start.
 static bool Away = false;
-
-static bool GameMovedPlayer(const Vec3& p, int32_t now) {
-  bool jumped = false;
-  if (PlaceKnown) {
-    float dx = p.x - LastPlace.x, dy = p.y - LastPlace.y;
-    int32_t elapsed = ElapsedMs(now, LastPlaceTime);
-    float reach = JumpMinMetres + JumpMetresPerMs * static_cast<float>(elapsed > 0 ? elapsed : 0);
-    jumped = dx * dx + dy * dy > reach * reach;
-  }
-  PlaceKnown = true;
-  LastPlace = p;
-  LastPlaceTime = now;
-  return jumped;
-}
 
 // Every cow and every cowboy stops where he stands, still the mode's.
 static void HoldRanchWhereItStands() {
@@ -98,9 +75,8 @@ std::string RanchWaitsText(const Vec3& player, const Vec3& ranch, const char* wh
   return text;
 }
 
-void FollowTheStory(const Vec3& p, int32_t now) {
-  bool moved = GameMovedPlayer(p, now);
-  if (StoryTookPlayer() || moved) {
+void FollowTheStory(const Vec3& p) {
+  if (StoryTookPlayer()) {
     if (!Away) {
       Away = true;
       HoldRanchWhereItStands();
@@ -115,7 +91,4 @@ void FollowTheStory(const Vec3& p, int32_t now) {
   if (WhereRanchWaits(&at, &what)) ShowStatusMessage(RanchWaitsText(p, at, what));
 }
 
-void ForgetWhereThePlayerWas() {
-  PlaceKnown = false;
-  Away = false;
-}
+void ForgetWhereThePlayerWas() { Away = false; }

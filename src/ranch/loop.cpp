@@ -115,7 +115,7 @@ void RanchLoop() {
     Vec3 p = EntityPosition(player, 0, 0);
     int32_t now = GameTimer();
     NoteGameTime(now);                         //    (the log's clock for its unload line)
-    FollowTheStory(p, now);                    //    the herd waits while the story has the player
+    FollowTheStory(p);                         //    the herd waits while the story has the player
 
     UpdateMarket();                            // 2. the day's price
     Upkeep(now);                               // 3. availability, wages, rustlers done with

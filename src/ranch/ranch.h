@@ -57,11 +57,11 @@ void StartRanchAfresh();
 // | HandBackRustlers (rustlers)      | a start of the script         | riders and horses: handed back        | RustlerList                   |
 
 // The story: before anything else in a pass, the herd and the hands are held where they stand
-// when the story takes the player away (a mission, a dark screen, a move the game made: death,
-// arrest, fast travel, sleep), a raid under way ends, and once he is back in free roam the status
-// line says where they wait. p and now are the pass's own readings.
-void FollowTheStory(const Vec3& p, int32_t now);
-// Each start of the script: the player's last place is not this start's.
+// when the story takes the player away (a mission, a dark screen or a cutscene: death, arrest,
+// fast travel, sleep), a raid under way ends, and once he is back in free roam the status line
+// says where they wait. p is where the pass found the player.
+void FollowTheStory(const Vec3& p);
+// Each start of the script: the player is not away from an earlier start's herd.
 void ForgetWhereThePlayerWas();
 // "Your herd waits 2.1 km to the south-west": where the herd (or the cowboys: `what`) waits, seen
 // from the player.

@@ -66,7 +66,7 @@ bool RaidMayGoOn() { return InFreeRoam() && !Ask(RandomEvent); }
 
 bool RaidMayStart() { return RaidMayGoOn() && !Ask(Wanted) && !Ask(InCombat); }
 
-bool StoryTookPlayer() { return !Ask(FadedIn) || Ask(Mission); }
+bool StoryTookPlayer() { return !Ask(FadedIn) || Ask(Mission) || (Ask(HudHidden) && !Ask(ControlOn)); }
 
 bool ScreenDark() { return !Ask(FadedIn); }
 

@@ -29,7 +29,9 @@ bool RaidMayStart();
 bool RaidMayGoOn();
 
 // The story has taken the player away from his herd: the screen has gone dark (death, arrest,
-// sleep, a loading screen) or a mission runs.
+// sleep, a loading screen), a cutscene runs (the HUD hidden and the player without control: a
+// mission's intro, the fast-travel menu) or a mission runs. Where the player is moved to is the
+// game's business: he is back once free roam is.
 bool StoryTookPlayer();
 
 // The screen is dark: nobody sees the world.
