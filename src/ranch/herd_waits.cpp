@@ -1,7 +1,8 @@
 // The herd and the hands wait while the story has the player: a mission, death, arrest, a fast
-// travel or a night's sleep (each begins with a dark screen, a cutscene or the mission flag). They stay the mode's where they stand, their tasks cleared and herding
-// switched off, a raid under way ends, and once the player is back in free roam the status line
-// tells him where his herd waits.
+// travel or a night's sleep, each of which begins with a dark screen, a cutscene or the mission
+// flag. They stay the mode's where they stand, their tasks cleared and herding switched off, a
+// raid under way ends, and once the player is back in free roam the status line tells him where
+// his herd waits.
 #include <cmath>
 #include <cstdio>
 
@@ -55,7 +56,7 @@ static bool WhereRanchWaits(Vec3* at, const char** what) {
 static const char* Bearing(float dx, float dy) {
   static const char* const names[8] = {"north", "north-east", "east", "south-east",
                                        "south", "south-west", "west", "north-west"};
-  float degrees = std::atan2(dx, dy) * 57.29578f;  // clockwise from north
+  float degrees = Atan2F(dx, dy) * 57.29578f;  // clockwise from north
   if (degrees < 0.0f) degrees += 360.0f;
   int sector = static_cast<int>((degrees + 22.5f) / 45.0f) % 8;
   return names[sector];
