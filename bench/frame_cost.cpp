@@ -162,5 +162,17 @@ int main(int argc, char** argv) {
   CALLGRIND_TOGGLE_COLLECT;
   meter.timing = false;
   Report(*c, frames, meter.nativeCalls - calls, meter.allocations - allocations, counting, lifted);
+  if (!counting) return d.Violations().empty() ? 0 : 1;
+  // The share of the story's questions (free roam, the screen, missions) in those native calls,
+  // from a call log over as many frames more, outside valgrind.
+  static const char* const story[] = {"IsScreenFadedIn", "LoadingScreenActive", "IsPauseMenuActive", "IsHudHidden",
+                                      "PlayerControlOn", "IsRadarHidden", "IsPlayerPlaying", "MissionFlag",
+                                      "RandomEventFlag", "LawIncidentActive", "PedsInCombatWith"};
+  d.SetCallLog(true);
+  d.RunFrames(frames);
+  long asked = 0;
+  for (const sim::CallRecord& call : d.CallLog())
+    for (const char* name : story) asked += call.name == name;
+  std::printf("case %s: %.2f of the story's questions a frame\n", c->name, static_cast<double>(asked) / frames);
   return d.Violations().empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@ void PlayCowboysStrays(sim::Driver& d, Run& run);
 void PlayHerdDrive(sim::Driver& d, Run& run);
 void PlayCattleDrivePad(sim::Driver& d, Run& run);
 void PlayRanchBook(sim::Driver& d, Run& run);
+void PlayStory(sim::Driver& d, Run& run);
 
 const std::vector<Scenario>& Catalogue() {
   static const std::vector<Scenario> all = {
@@ -25,6 +26,8 @@ const std::vector<Scenario>& Catalogue() {
        7, PlayCattleDrivePad},
       {"ranch-book", "KeepRanch: six head bought and saved, four more; a save load and a restart bring back six; sold",
        20 * 60000, 5, PlayRanchBook, "[Ranch]\nKeepRanch = yes\n"},
+      {"story", "a herd and two hands wait through a mission, a death and a fast travel, and are driven on after",
+       20 * 60000, 11, PlayStory},
   };
   return all;
 }

@@ -50,6 +50,7 @@ void World::LoadSave(const Save& save) {
   playerMounted = false;
   playerAiming = false;
   playerAimTarget = 0;
+  story.Settle();  // whatever episode ran is over: the save was made in free roam
   ShowLoadingScreen();
 }
 

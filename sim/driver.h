@@ -124,6 +124,11 @@ class SIM_API Driver {
   // latest save (or, with none, stays as it was, its characters gone) behind a loading screen,
   // and the plug-in is loaded afresh. Files on disk stay. False when the plug-in would not load.
   bool RestartGame();
+  // The story (sim/story.h): an episode begun at the next frame; false while one is under way.
+  // `to` is where a death respawns the player, an arrest or a fast travel puts him.
+  bool BeginStory(Episode e, StoryPlace to = StoryPlace(), int hours = 8) { return world().story.Begin(e, to, hours); }
+  Story& story() { return world().story; }
+  const Story& story() const { return world().story; }
   // Called after every frame is drawn.
   void SetObserver(std::function<void(Driver&)> observer);
 

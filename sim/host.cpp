@@ -321,6 +321,7 @@ void Host::RunFrame() {
   world.gameTimeMs += dt;
   world.AdvanceCalendar(dt);
   world.StepLoading();
+  world.story.Step(world);
 
   // 2. The world moves; models stream in.
   world.Step(static_cast<float>(dt) / 1000.0f);

@@ -664,6 +664,34 @@ void UsingKeyboardAndMouse(NativeCall& c) {
 
 void IsPauseMenuActive(NativeCall& c) { c.ReturnBool(c.world.pauseMenuOpen); }
 
+// The story (sim/story.h).
+void IsScreenFadedIn(NativeCall& c) { c.ReturnBool(c.world.story.fadedIn); }
+void IsHudHidden(NativeCall& c) { c.ReturnBool(c.world.story.hudHidden); }
+void IsRadarHidden(NativeCall& c) { c.ReturnBool(c.world.story.radarHidden); }
+void MissionFlag(NativeCall& c) { c.ReturnBool(c.world.story.missionFlag); }
+void RandomEventFlag(NativeCall& c) { c.ReturnBool(c.world.story.randomEventFlag); }
+
+void IsPlayerPlaying(NativeCall& c) {
+  CheckPlayerIndex(c);
+  c.ReturnBool(c.world.story.playing);
+}
+
+void LawIncidentActive(NativeCall& c) {
+  CheckPlayerIndex(c);
+  c.ReturnBool(c.world.story.lawIncident);
+}
+
+// Living characters whose task is to attack the ped, and, for the player, the game's own fighters.
+void PedsInCombatWith(NativeCall& c) {
+  ExpectInt(c, 1, 1 << 9);
+  NotCharacterZero(c, 0);
+  uint32_t target = c.U32(0);
+  int32_t n = target == c.world.playerHandle ? c.world.story.fighters : 0;
+  for (const Character* ch : c.world.InHandleOrder())
+    n += ch->exists && ch->alive && ch->task.kind == TaskKind::Attack && ch->task.targetEntity == target;
+  c.ReturnU32(static_cast<uint32_t>(n));
+}
+
 void UpdateOnscreenKeyboard(NativeCall& c) {
   ++c.world.onscreenKeyboardQueries;
   c.ReturnU32(static_cast<uint32_t>(c.world.onscreenKeyboard));
@@ -747,11 +775,19 @@ const NativeInfo Table[] = {
     {0x7964097FCE4C244Bull, "PlayerControlOn", "i", B, PlayerControlOn},
     {0x535384D6067BA42Eull, "IsPauseMenuActive", "", B, IsPauseMenuActive},
     {0x37DF360F235A3893ull, "UpdateOnscreenKeyboard", "", I, UpdateOnscreenKeyboard},
+    {0x37F9A426FBCF4AF2ull, "IsScreenFadedIn", "", B, IsScreenFadedIn},
+    {0x71B72B478F8189DCull, "IsHudHidden", "", B, IsHudHidden},
+    {0x1B82FD5FFA4D666Eull, "IsRadarHidden", "", B, IsRadarHidden},
+    {0xB15CD1CF58771DE1ull, "MissionFlag", "", B, MissionFlag},
+    {0x924D54E5698AE3E0ull, "RandomEventFlag", "", B, RandomEventFlag},
+    {0xBFFB35986CAAE58Cull, "IsPlayerPlaying", "i", B, IsPlayerPlaying},
+    {0xAD401C63158ACBAAull, "LawIncidentActive", "i", B, LawIncidentActive},
+    {0x5407B7288D0478B7ull, "PedsInCombatWith", "ei", I, PedsInCombatWith},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The seventy-one natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 72, "seventy-two natives");
+// The seventy-nine natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 80, "eighty natives");
 
 }  // namespace
 

@@ -30,6 +30,9 @@ const std::vector<ReadingInfo>& ReadingTable() {
       {"prompts-on-load", &GameReadings::promptsClearedOnLoad, "cleared", "kept",
        "a save load that starts the script again deletes its prompts, or they stay in the game's pool",
        "Host::RestartScript, sim/host.cpp"},
+      {"area-clear", &GameReadings::areaClearRemoves, "removes", "keeps",
+       "the game clearing an area (death, arrest, sleep, a mission) removes the script's characters, or keeps them",
+       "ClearArea, sim/story.cpp"},
   };
   return table;
 }

@@ -1,4 +1,4 @@
-// How the simulated game answers where the real game's answer is unknown: seven readings, each
+// How the simulated game answers where the real game's answer is unknown: eight readings, each
 // with a harsher answer (the default) and a milder one. ReadingTable (readings.cpp) names each
 // reading, its two answers and the one function that acts on it; every command line and play that
 // sets readings goes through it.
@@ -39,6 +39,9 @@ struct GameReadings {
   // start's among them: a call on one is a violation; false: they stay (and fill the game's pool
   // unless the script deletes them). A load the hook leaves the script running through touches none.
   bool promptsClearedOnLoad = true;
+  // When the game clears an area (around a death, an arrest, a sleep, a mission's location) it
+  // removes the script's own characters there too; false: it leaves them.
+  bool areaClearRemoves = true;
 };
 
 // Each reading by name, with the words for its two answers, harsher first, for the command lines

@@ -16,6 +16,7 @@
 
 #include "readings.h"
 #include "sim_api.h"
+#include "story.h"
 #include "world_faults.h"
 #include "world_indexes.h"
 #include "world_tunables.h"
@@ -222,7 +223,7 @@ struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   int loadingFramesLeft = 0;
   int controlOffFramesLeft = 0;
   bool LoadingScreenUp() const { return loadingFramesLeft > 0; }
-  bool PlayerInControl() const { return loadingFramesLeft == 0 && controlOffFramesLeft == 0; }
+  bool PlayerInControl() const { return loadingFramesLeft == 0 && controlOffFramesLeft == 0 && !story.controlOff; }
   void StepLoading();
   void ShowLoadingScreen() {
     loadingFramesLeft = LoadingScreenFrames;
@@ -272,6 +273,8 @@ struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   std::vector<LedgerEntry> ledger;
 
   GameReadings readings;
+  // The story: missions, encounters, death, arrest, fast travel and sleep (story.h).
+  Story story;
   std::vector<CollisionRequest> collisionRequests;    // oldest first; dropped once GroundKeptMs old
   void RequestCollision(float x, float y);
   // Whether the game has the ground under (x, y) loaded in this frame (see readings).

@@ -287,6 +287,30 @@ TEST_F(BookTest, NothingStandsUpWhileTheLoadingScreenIsUp) {
   ASSERT_TRUE(WaitForCows(2));
 }
 
+// After a load the ranch stands up only once the player is back in the world: the screen faded in,
+// the player playing and no mission running, whatever holds him after the loading screen.
+TEST_F(BookTest, TheRanchStandsUpOnlyOnceThePlayerIsBackInTheWorld) {
+  const std::vector<std::pair<const char*, void (*)(sim::Story&, bool)>> holds = {
+      {"a dark screen", [](sim::Story& s, bool on) { s.fadedIn = !on; }},
+      {"the player not playing", [](sim::Story& s, bool on) { s.playing = !on; }},
+      {"a mission", [](sim::Story& s, bool on) { s.missionFlag = on; }},
+  };
+  for (const auto& hold : holds) {
+    SCOPED_TRACE(hold.first);
+    Start();
+    BuyCows(2);
+    d().SaveGame();
+    d().LoadSave();
+    hold.second(d().story(), true);
+    d().RunFrames(300);  // the loading screen and the moment without control long over
+    EXPECT_EQ(Cows(), 0);
+    hold.second(d().story(), false);
+    EXPECT_TRUE(WaitForCows(2));
+    Restart();
+    std::filesystem::remove(std::filesystem::u8path(folder_.PathOf("Drover.ranch")));
+  }
+}
+
 // An older entry the book folded small keeps each cow as a count about the herd's average place:
 // a save of its time gets every cow back, standing apart there, and nothing is charged.
 TEST_F(BookTest, AFoldedEntryStandsEveryCowUpApartAboutTheHerdsPlace) {

@@ -50,7 +50,11 @@ TEST_F(HotkeyTest, KeysAndPadRestWhileThePlayerIsNotPlaying) {
     Combo("Left", "RS");      // the overlay, on the pad
     Tap(0x7B);                // F12, bound to nothing: back on the keyboard, whose names the overlay shows
     d().RunFrames(FramesPerSecond);
-    EXPECT_EQ(Switches(), before);
+    // Nothing is drawn over the pause menu; over the game's keyboard the overlay shows, unchanged.
+    if (std::string(c.name) == "the pause menu")
+      EXPECT_EQ(OverlayLine("ToggleHud"), "");
+    else
+      EXPECT_EQ(Switches(), before);
     c.close(d());
     d().RunFrames(FramesPerSecond);
     EXPECT_EQ(Switches(), before);

@@ -129,10 +129,13 @@ class SimTest : public ::testing::Test {
     return out;
   }
 
-  // Whether every native the script called since the call log was last cleared draws text or
-  // reads the game timer: what a frame the script waits through may ask.
+  // Whether every native the script called since the call log was last cleared draws text, reads
+  // the game timer or asks whether the screen is shown: what a frame the script waits through may ask.
   bool OnlyScreenCalls() {
-    static const char* const screen[] = {"SetTextScale", "SetTextColour", "MakeVarString", "DrawScreenText", "GameTimer"};
+    static const char* const screen[] = {"SetTextScale", "SetTextColour", "MakeVarString", "DrawScreenText", "GameTimer",
+                                         // whether the screen is shown in that frame, and the status line
+                                         "IsScreenFadedIn", "LoadingScreenActive", "IsPauseMenuActive", "IsHudHidden",
+                                         "PlayerIndex", "PlayerControlOn", "IsRadarHidden"};
     for (const sim::CallRecord& c : d().CallLog())
       if (std::find(std::begin(screen), std::end(screen), c.name) == std::end(screen)) return false;
     return true;

@@ -107,6 +107,8 @@ count_allocations() {  # count_allocations NAME CASE [FRAMES]: leaves $work/NAME
   [[ -s $work/$name.allocs ]] || { echo "bench-instructions: allocations of $name: $line" >&2; exit 1; }
 }
 count_allocations idle idle 300
+story_idle=$("$bin/drover-frame-cost" idle 300 2>&1 | sed -n 's/^case idle: \([0-9.]*\) of the story.*/\1/p')
+story_hidden=$("$bin/drover-frame-cost" idle-hidden 300 2>&1 | sed -n 's/^case idle-hidden: \([0-9.]*\) of the story.*/\1/p')
 count_allocations idle-hidden idle-hidden 300
 count_allocations herd-100 herd-100 300
 count_allocations herd-100-book herd-100-book 300
@@ -114,7 +116,7 @@ count_allocations herd-100-full-book herd-100-full-book 300
 count_allocations herd-1000 herd-1000 300
 count_allocations drive drive
 
-awk -v dir="$work" '
+awk -v dir="$work" -v storyIdle="$story_idle" -v storyHidden="$story_hidden" '
   function row(label, name,   file, total, own, runtime, natives, frames, rest, allocs) {
     file = dir "/" name ".sum"
     getline line < file; split(line, v, " ")
@@ -146,6 +148,8 @@ awk -v dir="$work" '
     row("1,000 cows, 3 cowboys", "herd-1000")
     row("default drive (whole)", "drive")
     print ""
+    printf "Of the idle natives a frame, the story'"'"'s questions (the screen, free roam, missions): %s with the overlay on, %s hidden\n",
+      storyIdle, storyHidden
     printf "1,000 cows against 100: plug-in %.2f times the instructions a frame, %.2f times the native calls, simulator %.2f times\n",
       perFrame["1,000 cows, 3 cowboys", "own"] / perFrame["100 cows, 3 cowboys", "own"],
       perFrame["1,000 cows, 3 cowboys", "natives"] / perFrame["100 cows, 3 cowboys", "natives"],

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../src"
 
 # Each room and its height; a room may include any room lower than itself.
 declare -A height=(
-  [host]=0 [log]=1 [ui]=2 [state]=3 [settings]=4 [herd]=4 [cowboys]=5 [rustlers]=6 [book]=6 [ranch]=7 [entry]=8
+  [host]=0 [log]=1 [ui]=2 [state]=3 [story]=3 [settings]=4 [herd]=4 [cowboys]=5 [rustlers]=6 [book]=6 [ranch]=7 [entry]=8
 )
 
 bad=0

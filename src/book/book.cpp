@@ -15,6 +15,7 @@
 #include "host/waits.h"
 #include "log/log.h"
 #include "state/state.h"
+#include "story/story.h"
 #include "settings/settings.h"
 
 // What a pass compares to tell whether the ranch changed: counts, sums of handles and the
@@ -147,9 +148,7 @@ static bool ReadBookFile(RanchBook* book, bool* found) {
   return SetDamagedBookAside(why);
 }
 
-static void WaitForPlayerInControl() {
-  while (LoadingScreenActive() || !PlayerControlOn(PlayerIndex())) scriptWait(0);
-}
+static void WaitForPlayerInControl() { WaitForStandUpMoment(); }
 
 // The ground under each point, asked for as a raid asks for its riders' ground: where the game has
 // not loaded it, it is requested and looked up again frame by frame while the patience lasts;

@@ -58,6 +58,10 @@ void ApplyRandomSaddle(Ped horse);
 // with no wait between.
 void UpdateCowboyHerding();
 void CheckCowboyAvailability();
+// Whether a wage period has passed since the last wage pass.
+bool WagesDue(int32_t now);
+// A wage pass: every period due since the last one, paid at once for the cowboys alive now, or,
+// when the player cannot pay, each cowboy may desert.
 void PayCowboyWages();
 // A number the game has just given to a new character: his rider or horse that held it is gone,
 // forgotten (zeroed in the record; the upkeep deals with a cowboy left without a rider). Tabled

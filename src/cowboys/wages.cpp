@@ -32,10 +32,21 @@ static void DesertOverUnpaidWages(int32_t dueCents) {
   }
 }
 
+bool WagesDue(int32_t now) { return PeriodPassed(now, LastWageTime, WagePeriodMs); }
+
+// The wage periods that have fallen due since the last wage pass: one in free roam, more when the
+// pass waited for the player to come back from the story. A clock that looks set back owes one.
+static int32_t PeriodsDue(int32_t now) {
+  int32_t elapsed = ElapsedMs(now, LastWageTime);
+  if (elapsed <= WagePeriodMs) return 1;
+  return (elapsed - 1) / WagePeriodMs;
+}
+
 void PayCowboyWages() {
   int32_t now = GameTimer();
-  if (!PeriodPassed(now, LastWageTime, WagePeriodMs)) return;
-  LastWageTime = now;  // the period is spent even when nothing is paid
+  if (!WagesDue(now)) return;
+  int32_t periods = PeriodsDue(now);
+  LastWageTime = now;  // the periods are spent even when nothing is paid
   if (CowboyList.empty()) return;
 
   float total = 0.0f;
@@ -43,7 +54,7 @@ void PayCowboyWages() {
     if (IsAlive(cowboy.Rider)) total += cowboy.Wage;
   if (!(total > 0.0f)) return;
 
-  int32_t amount = static_cast<int32_t>(total);
+  int32_t amount = static_cast<int32_t>(total) * periods;
   if (CashBalance() >= amount) {
     TakeCash(amount);
     ShowStatusMessage("Paid " + Dollars(amount) + " in cowboy wages");

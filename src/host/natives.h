@@ -88,6 +88,17 @@ constexpr UINT64 UpdateOnscreenKeyboard = 0x37DF360F235A3893; // () -> int32: 0 
                                                              //   on-screen keyboard, 1 finished, 2 cancelled, 3 none up;
                                                              //   also updates the keyboard's result for the script that
                                                              //   opened it, so asked only when it matters
+// What the story is doing. There is no native for free roam and none for cutscenes: the mode reads
+// them from these, each asked at most once a frame (story/story.h).
+constexpr UINT64 IsScreenFadedIn      = 0x37F9A426FBCF4AF2;  // () -> bool: false while the screen fades or stays dark
+constexpr UINT64 IsHudHidden          = 0x71B72B478F8189DC;  // () -> bool: the game's HUD hidden, as in its cutscenes
+constexpr UINT64 IsRadarHidden        = 0x1B82FD5FFA4D666E;  // () -> bool: the game's toasts stay off while true
+constexpr UINT64 MissionFlag          = 0xB15CD1CF58771DE1;  // () -> bool: a story or stranger mission runs (set after
+                                                             //   its intro cutscene)
+constexpr UINT64 RandomEventFlag      = 0x924D54E5698AE3E0;  // () -> bool: a random encounter runs
+constexpr UINT64 IsPlayerPlaying      = 0xBFFB35986CAAE58C;  // (player index) -> bool: false while dead or arrested
+constexpr UINT64 LawIncidentActive    = 0xAD401C63158ACBAA;  // (player index) -> bool: the law is after the player
+constexpr UINT64 PedsInCombatWith     = 0x5407B7288D0478B7;  // (ped, 1 << 9) -> int32: characters fighting the ped
 }  // namespace NativeHash
 
 using NativeInvoker::Invoke;
@@ -188,3 +199,11 @@ inline bool UsingKeyboardAndMouse() { return Invoke<bool>(NativeHash::UsingKeybo
 inline bool IsPauseMenuActive() { return Invoke<bool>(NativeHash::IsPauseMenuActive); }
 constexpr int32_t OnscreenKeyboardTyping = 0;  // UpdateOnscreenKeyboard's answer while the player types
 inline int32_t UpdateOnscreenKeyboard() { return Invoke<int32_t>(NativeHash::UpdateOnscreenKeyboard); }
+inline bool IsScreenFadedIn() { return Invoke<bool>(NativeHash::IsScreenFadedIn); }
+inline bool IsHudHidden() { return Invoke<bool>(NativeHash::IsHudHidden); }
+inline bool IsRadarHidden() { return Invoke<bool>(NativeHash::IsRadarHidden); }
+inline bool MissionFlag() { return Invoke<bool>(NativeHash::MissionFlag); }
+inline bool RandomEventFlag() { return Invoke<bool>(NativeHash::RandomEventFlag); }
+inline bool IsPlayerPlaying(int32_t player) { return Invoke<bool>(NativeHash::IsPlayerPlaying, player); }
+inline bool LawIncidentActive(int32_t player) { return Invoke<bool>(NativeHash::LawIncidentActive, player); }
+inline int32_t PedsInCombatWith(Ped ped) { return Invoke<int32_t>(NativeHash::PedsInCombatWith, ped, 1 << 9); }

@@ -8,6 +8,7 @@
 #include "host/waits.h"
 #include "log/field_notes.h"
 #include "ranch/ranch.h"
+#include "story/story.h"
 #include "ui/ui.h"
 
 constexpr DWORD PromptPauseMs = 500;       // after a completed Buy Cows or Hire Cowboy prompt
@@ -24,8 +25,10 @@ struct PacePrompt {
   float speed;
 };
 
-// Showing a prompt enables it and makes it visible; hiding does both the other way.
+// Showing a prompt enables it and makes it visible; hiding does both the other way. The prompts
+// show only in free roam, and come back as they were once the player is back.
 static void ShowPrompt(Prompt prompt, bool on) {
+  on = on && InFreeRoam();
   PromptSetEnabled(prompt, on);
   PromptSetVisible(prompt, on);
 }
@@ -62,6 +65,10 @@ static CompletedHolds TakeCompletedHolds() {
   h.hire = HoldCompleted(HirePrompt);
   h.dismiss = HoldCompleted(DismissPrompt);
   h.sell = HoldCompleted(SellPrompt);
+  // A hold completed as the story took the player away is spent: nothing is bought or sold in a
+  // cutscene or a mission.
+  bool any = h.run || h.walk || h.stop || h.buy || h.hire || h.dismiss || h.sell;
+  if (any && !InFreeRoam()) h = CompletedHolds{};
   return h;
 }
 

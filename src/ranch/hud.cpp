@@ -17,6 +17,7 @@
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "settings/settings.h"
+#include "story/story.h"
 #include "ui/ui.h"
 
 constexpr int32_t NotificationShowMs = 1500;
@@ -48,15 +49,15 @@ static_assert(offsetof(NotificationContent, title) == 8 && offsetof(Notification
 // start of each pass, and only while some action has a pad combination. One pass.
 static bool PadInUse = false;
 
-// Whether the player is playing: no pause or other frontend menu is up, and he is not typing into
-// the game's on-screen keyboard, whose letters reach the keyboard handler too. Asked only once a
-// bound key or combination was let go: asking the keyboard also updates its result for the game's
-// script that opened it.
-static bool PlayerPlaying() { return !IsPauseMenuActive() && UpdateOnscreenKeyboard() != OnscreenKeyboardTyping; }
+// Whether the player is playing: in free roam (no pause or other frontend menu up, no cutscene,
+// mission, dark screen, death or arrest), and not typing into the game's on-screen keyboard, whose
+// letters reach the keyboard handler too. Asked only once a bound key or combination was let go:
+// asking the keyboard also updates its result for the game's script that opened it.
+static bool PlayerPlaying() { return InFreeRoam() && UpdateOnscreenKeyboard() != OnscreenKeyboardTyping; }
 
 // The action's key was just released, or, on the pad, its combination just done, while the player
-// was playing; a release made in a menu or while typing is spent without acting. The pad is read
-// only while in use: the game may map its frontend controls to keys as well.
+// was playing; a release made outside free roam or while typing is spent without acting. The pad
+// is read only while in use: the game may map its frontend controls to keys as well.
 static bool Triggered(DWORD key, PadCombo pad) {
   bool released = KeyJustReleased(key) || (PadInUse && PadComboDone(pad));
   return released && PlayerPlaying();
@@ -217,7 +218,9 @@ static const char* Text(const Cowboy& cowboy, KeptCowboyText& kept) {
 // until the next pass draws it.
 static void HudLine(const char* text, float y) { DrawHeldText(HeldGroup::Overlay, text, 0.05f, y, 0.4f, 255, 255, 255); }
 
+// Drawn only where it may be seen: never on a dark screen, over a menu or in a cutscene.
 void DrawDebugHud() {
+  if (!ScreenShown()) return;
   BeginHeldGroup(HeldGroup::Overlay);
   for (size_t i = 0; i < HeadLineCount; ++i) HudLine(Text(HeadLines[i], HeadTexts[i]), HeadLines[i].place);
 

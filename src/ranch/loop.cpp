@@ -9,6 +9,7 @@
 #include "log/log.h"
 #include "ranch/ranch.h"
 #include "rustlers/rustlers.h"
+#include "story/story.h"
 #include "ui/ui.h"
 
 static void SetUpCampsAndPrompts() {
@@ -44,12 +45,17 @@ static void ForgetReissuedNumber(Ped ped) {
   ForgetReissuedRustlerNumber(ped);
 }
 
+// The overlay and the status line in a frame a pass waits through, each only where it may be seen.
+static bool HeldGroupShown(HeldGroup group) {
+  return group == HeldGroup::StatusLine ? StatusLineShown() : ScreenShown();
+}
+
 // Each frame of a wait inside a pass. The game runs whole frames meanwhile, in which it may save,
 // so the book first holds the ranch as the pass has left it so far (written only when it changed,
 // which in a wait is at its first frame); then the overlay and the status line, as they were.
 static void KeepWaitedFrame() {
   KeepRanchBookBeforeAWait();
-  KeepHeldTexts();
+  KeepHeldTexts(HeldGroupShown);
 }
 
 void StartRanchAfresh() {
@@ -58,21 +64,25 @@ void StartRanchAfresh() {
   HandBackRustlers();
   PutAwayCampsAndPrompts();
   ResetRanchState();
+  ForgetStoryAnswers();
+  ForgetWhereThePlayerWas();
   StartFieldNotes();
   SetNewCharacterListener(ForgetReissuedNumber);
   SetWaitFrameKeeper(KeepWaitedFrame);
 }
 
-// Step 3: availability and wages, then rustlers done with, every 5 s of game time.
+// Step 3: availability and wages, then rustlers done with, every 5 s of game time. Wages that fall
+// due while the player is away from free roam wait for him, and are paid then in one pass.
 static void Upkeep(int32_t now) {
   if (!PeriodPassed(now, LastUpkeepTime, UpkeepPeriodMs)) return;
   CheckCowboyAvailability();
-  PayCowboyWages();
+  if (WagesDue(now) && InFreeRoam()) PayCowboyWages();
   ReleaseSpentRustlers();
   LastUpkeepTime = now;
 }
 
-// Step 6: only while herding with a herd; the caller tests both before the pruning.
+// Step 6: only while herding with a herd; the caller tests both before the pruning. A raid asks
+// the story itself whether it may ride in.
 static void TendHerd(Ped player) {
   HandBackDeadCows();  // the pass's one look at each cow: nothing below waits before it is used
 
@@ -100,6 +110,7 @@ void RanchLoop() {
     Vec3 p = EntityPosition(player, 0, 0);
     int32_t now = GameTimer();
     NoteGameTime(now);                         //    (the log's clock for its unload line)
+    FollowTheStory(p);                         //    the herd waits while the story has the player
 
     UpdateMarket();                            // 2. the day's price
     Upkeep(now);                               // 3. availability, wages, rustlers done with

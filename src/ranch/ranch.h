@@ -3,6 +3,8 @@
 // share is in state/state.h.
 #pragma once
 
+#include <string>
+
 #include "host/types.h"
 #include "state/state.h"
 
@@ -46,6 +48,8 @@ void StartRanchAfresh();
 // |   the C key (cowboys, ranch)     | C switching cowboys off       |                                       |                               |
 // | ReleaseSpentRustlers (rustlers)  | upkeep                        | out of the fight: rider and horse     | RustlerList                   |
 // |                                  |                               | handed back                           |                               |
+// | EndRaidForTheStory (rustlers)    | the story takes the player    | far and the screen dark: deleted;     | RustlerList                   |
+// |                                  |                               | others sent riding off, handed back   |                               |
 // | HandBackHerd (herd)              | a start of the script         | every cow: handed back                | HerdList, StrayList,          |
 // |                                  |                               |                                       | CowBlipList (blips removed)   |
 // | HandBackCowboys (cowboys)        | a start of the script         | riders, horses and a horse awaiting   | CowboyList, HorseAwaitingRider|
@@ -66,6 +70,17 @@ constexpr int32_t MaxHerdingSkill = 2;
 
 // Cows the O key spawns at each press.
 constexpr int DebugSpawnCount = 10;
+
+// The story: before anything else in a pass, the herd and the hands are held where they stand
+// when the story takes the player away (a mission, a dark screen or a cutscene: death, arrest,
+// fast travel, sleep), a raid under way ends, and once he is back in free roam the status line
+// says where they wait. p is where the pass found the player.
+void FollowTheStory(const Vec3& p);
+// Each start of the script: the player is not away from an earlier start's herd.
+void ForgetWhereThePlayerWas();
+// "Your herd waits 2.1 km to the south-west": where the herd (or the cowboys: `what`) waits, seen
+// from the player.
+std::string RanchWaitsText(const Vec3& player, const Vec3& ranch, const char* what);
 
 // Market and status line.
 void UpdateMarket();

@@ -12,6 +12,7 @@
 #include "log/log.h"
 #include "state/state.h"
 #include "rustlers/rustlers.h"
+#include "story/story.h"
 
 std::vector<Rustler> RustlerList;
 
@@ -92,7 +93,7 @@ static void ReadyCowboysToFight() {
 }
 
 void RustlerRaid(Ped player) {
-  if (HerdList.empty() || !RustlersEnabled) return;
+  if (HerdList.empty() || !RustlersEnabled || !RaidMayStart()) return;
   Vec3 p = EntityPosition(player, 0, 0);
 
   int arrived = 0;
@@ -111,7 +112,8 @@ void RustlerRaid(Ped player) {
     WaitForModel(riderModel);
     WaitForModel(horseModel);
 
-    arrived += SpawnRustler(riderModel, horseModel, x, y, z);
+    // The raid has waited for ground and models: a mission or an encounter may have begun since.
+    if (RaidMayGoOn()) arrived += SpawnRustler(riderModel, horseModel, x, y, z);
     ReleaseModel(riderModel);
     ReleaseModel(horseModel);
   }
@@ -159,4 +161,31 @@ void ReleaseSpentRustlers() {
     ReleaseCharacter(&rustler.Horse);
     RustlerList.erase(RustlerList.begin() + static_cast<std::ptrdiff_t>(i));
   }
+}
+
+// A rider far from the player and out of sight goes at once; any other rides off, away from the
+// player, and is handed back, as the game's own encounters end when told to stop.
+void EndRaidForTheStory(bool screenDark) {
+  if (RustlerList.empty()) return;
+  Vec3 p = EntityPosition(PlayerCharacter(), 0, 0);
+  for (Rustler& rustler : RustlerList) {
+    if (IsAlive(rustler.Rider)) {
+      Vec3 q = EntityPosition(rustler.Rider, 0, 0);
+      float dx = q.x - p.x, dy = q.y - p.y;
+      float d = std::sqrt(dx * dx + dy * dy);
+      if (screenDark && d > RustlerUnseenDistance) {
+        DeleteCharacter(&rustler.Rider);
+        DeleteCharacter(&rustler.Horse);
+        continue;
+      }
+      float away = d > 1.0f ? RideOffDistance / d : 0.0f;
+      Vec3 to = {q.x + dx * away, q.y + dy * away + (d > 1.0f ? 0.0f : RideOffDistance), q.z};
+      ClearTasks(rustler.Rider);
+      WalkToCoord(rustler.Rider, to.x, to.y, to.z, RideOffSpeed, RideOffArrival);
+    }
+    ReleaseCharacter(&rustler.Rider);
+    ReleaseCharacter(&rustler.Horse);
+  }
+  RustlerList.clear();
+  Log("the story took the player away: the raid under way ended");
 }

@@ -50,10 +50,12 @@ void DrawHeldText(HeldGroup group, const char* text, float x, float y, float sca
   if (held.count < HeldGroupRoom) held.texts[held.count++] = {text, x, y, scale, red, green, blue};
 }
 
-void KeepHeldTexts() {
+void KeepHeldTexts(bool (*shown)(HeldGroup group)) {
   uint32_t now = ScriptFrame();
-  for (HeldTexts& held : Held) {
+  for (int g = 0; g < HeldGroupCount; ++g) {
+    HeldTexts& held = Held[g];
     if (!held.drawn || held.frame != now - 1) continue;  // drawn this frame already, or not shown in the last
+    if (!shown(static_cast<HeldGroup>(g))) continue;     // not shown now: the next pass draws it again if it may
     if (held.showMs > 0) {
       int32_t age = ElapsedMs(GameTimer(), held.since);
       if (age < 0 || age >= held.showMs) continue;

@@ -28,8 +28,9 @@ void BeginHeldGroup(HeldGroup group, int32_t since = 0, int32_t showMs = 0);
 // drawn and not held.
 void DrawHeldText(HeldGroup group, const char* text, float x, float y, float scale, int32_t red, int32_t green,
                   int32_t blue);
-// The wait's keeper: draws each group the frame before showed and this frame has not drawn.
-void KeepHeldTexts();
+// The wait's keeper: draws each group the frame before showed and this frame has not drawn, if
+// `shown` says the group may be seen in this frame (the screen may have gone dark meanwhile).
+void KeepHeldTexts(bool (*shown)(HeldGroup group));
 
 // Defines a prompt bound to the control action, stores its handle in slot, leaves it disabled and
 // hidden. The label is handed over without a copy: it must live as long as the prompt.

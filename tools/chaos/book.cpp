@@ -334,7 +334,10 @@ void CheckRanchBook(Play& p, std::vector<std::string>& out) {
   Play::StandUp& s = p.standUp;
   if (s.awaited) {
     if (s.readCalendar < 0) {
-      if (p.d.world().PlayerInControl()) NoteTheMoment(p);
+      // The ranch stands up once the player is back in the world: in control, the screen faded
+      // in, playing, and no mission running.
+      const sim::World& w = p.d.world();
+      if (w.PlayerInControl() && w.story.fadedIn && w.story.playing && !w.story.missionFlag) NoteTheMoment(p);
     } else if (p.d.Frame() >= s.checkFrame && behind) {
       s.checkFrame = StandUpDeadline(p);  // nothing stands up before the book can be written
     } else if (p.d.Frame() >= s.checkFrame) {

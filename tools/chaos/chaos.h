@@ -95,6 +95,7 @@ struct Play {
     RanchMoment expected;
   };
   bool keepsRanch = false;
+  bool playsStory = false;          // missions, encounters, death, arrest, fast travel and sleep (StoryTurn)
   std::vector<RanchMoment> ranchHistory;  // oldest first, calendars rising
   StandUp standUp;
   long gameLoads = 0, gameRestarts = 0, powerCuts = 0;
@@ -156,6 +157,16 @@ void BookTurn(Play& play, uint32_t oneIn);
 // The ranch book's checks: after each start, the herd and the cowboys of the save's moment stand
 // again, less those lost before it, and nothing was taken for them.
 void CheckRanchBook(Play& play, std::vector<std::string>& out);
+
+// The story's share of the world's frame, when the play has the story on: now and then a mission,
+// an encounter, a death, an arrest, a fast travel, a sleep, the law or a fight (story.cpp).
+void StoryTurn(Play& play, uint32_t oneIn);
+// The story's checks: nothing drawn where the screen is not shown, no rustler brought out outside
+// free roam.
+void CheckStory(Play& play, std::vector<std::string>& out);
+// The most a wage pass of that many periods may take: the cowboys of this load alive now, each at
+// the highest wage. A cowboy the game removed is paid nothing.
+int32_t MostWagesFor(Play& play, int periods);
 
 // Each reading of the game, harsher or milder by a coin, tallied and noted.
 void DrawReadings(Play& play);

@@ -91,6 +91,7 @@ std::vector<std::string> Checks::After() {
   EarlierStart(out);
   Rest(out);
   CheckRanchBook(play_, out);
+  CheckStory(play_, out);
   w.createdLog.clear();
   w.deletedLog.clear();
   return out;
@@ -139,13 +140,18 @@ void Checks::Balance(std::vector<std::string>& out) {
     if (e.kind == "take") {
       int32_t cents = -e.delta;
       bool wageDue = now - lastWageMs_ > WagePeriodMs || lastWageMs_ < play_.loadedAtMs;
+      // Wages that fell due while the story had the player are paid at once when he is back, a
+      // bill for each period since the last pass (a start of the script may owe one more).
+      int periods = lastWageMs_ < play_.loadedAtMs ? static_cast<int>((now - play_.loadedAtMs) / WagePeriodMs) + 2
+                                                   : static_cast<int>((now - lastWageMs_) / WagePeriodMs);
       if (cents == CowPrice && cowsMade > 0) {
         --cowsMade, ++cowsBought, explained = true;
       } else if (cents == HirePrice && ridersMade > 0) {
         --ridersMade, ++hires, explained = true;
       } else if (cents == HirePrice && ridersSwitchedOff > 0) {
         --ridersSwitchedOff, ++hires, explained = true;
-      } else if (cents >= MinWage && cents <= MaxWageBill && cents % WageStep == 0 && wageDue) {
+      } else if (cents >= MinWage && cents % WageStep == 0 && wageDue && periods >= 1 &&
+                 cents <= MaxWageBill * periods && cents <= MostWagesFor(play_, periods)) {
         lastWageMs_ = now, explained = true;
       }
       if (e.balance < 0)

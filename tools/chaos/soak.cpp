@@ -15,7 +15,7 @@
 namespace {
 
 const char* const Help =
-    "usage: drover-soak [--days N | --hours H] [--seed S] [--keep-ranch yes|no] [--plugin PATH]\n"
+    "usage: drover-soak [--days N | --hours H] [--seed S] [--keep-ranch yes|no] [--story yes|no] [--plugin PATH]\n"
     "\n"
     "Plays the Drover plug-in in the simulated game for game days, with a careless player and a\n"
     "hostile game, both random but seeded. The player rides and walks between the camps, teleports,\n"
@@ -48,6 +48,7 @@ const char* const Help =
     "  --hours H      game hours to play instead, above 0\n"
     "  --seed S       a whole number seeding the player, the game and the plug-in (default 1)\n"
     "  --keep-ranch yes|no  KeepRanch for the play (default: drawn by a coin)\n"
+    "  --story yes|no  missions, encounters, death, arrest, fast travel and sleep (default: yes)\n"
     "  --plugin PATH  the plug-in to load (default: $DROVER_PLUGIN, else the one beside drover-soak)\n"
     "  --help         show this text\n"
     "\n"
@@ -70,6 +71,7 @@ struct Options {
   std::string pluginPath;
   bool help = false;
   int keepRanch = -1;  // -1: drawn
+  bool story = true;
 };
 
 int UsageError(const std::string& message) {
@@ -92,7 +94,8 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.help = true;
       continue;
     }
-    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin" && arg != "--keep-ranch")
+    if (arg != "--days" && arg != "--hours" && arg != "--seed" && arg != "--plugin" && arg != "--keep-ranch" &&
+        arg != "--story")
       return UsageError("unknown option '" + arg + "'");
     if (i + 1 >= argc) return UsageError(arg + " needs a value");
     value = argv[++i];
@@ -113,6 +116,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg == "--keep-ranch") {
       if (value != "yes" && value != "no") return UsageError("--keep-ranch takes yes or no, not '" + value + "'");
       o.keepRanch = value == "yes";
+    } else if (arg == "--story") {
+      if (value != "yes" && value != "no") return UsageError("--story takes yes or no, not '" + value + "'");
+      o.story = value == "yes";
     } else {
       if (value.empty()) return UsageError("--plugin needs a path");
       o.pluginPath = value;
@@ -210,6 +216,7 @@ int main(int argc, char** argv) {
   chaos::Play play(d, dice);
   play.drawsReadingsAtLoads = true;
   play.keepsRanch = keepsRanch;
+  play.playsStory = o.story;
   chaos::DrawReadings(play);
   chaos::Checks checks(play);
   const int64_t startMs = d.GameTime();
@@ -219,6 +226,7 @@ int main(int argc, char** argv) {
   std::printf("drover-soak: %s game days, seed %llu, the game timer starting %s (%lld ms)\n", DaysText(o.days).c_str(),
               static_cast<unsigned long long>(o.seed), startsWhere, static_cast<long long>(startMs));
   std::printf("the game answers: %s (drawn afresh at each reload)\n", sim::DescribeReadings(d.Readings()).c_str());
+  std::printf("the story: %s\n", o.story ? "on (missions, encounters, death, arrest, fast travel, sleep)" : "off");
   std::printf("KeepRanch: %s\n", keepsRanch ? "yes (the ranch book kept; saves, loads, restarts and power cuts)" : "no");
   std::fflush(stdout);
 
@@ -292,6 +300,14 @@ int main(int argc, char** argv) {
               "    %7ld  save loads\n",
               checks.cowsBought, checks.hires, checks.sales, checks.raids, play.reloads, play.saveLoads);
   std::printf("  money at the end: %s\n", scenarios::Money(d.Cash()).c_str());
+  if (o.story) {
+    const sim::Story& s = d.story();
+    std::printf("  the story: %ld missions, %ld encounters, %ld deaths, %ld arrests, %ld fast travels, %ld sleeps; "
+                "%ld of the mode's characters cleared away by the game\n",
+                s.begun[int(sim::Episode::Mission)], s.begun[int(sim::Episode::Encounter)], s.begun[int(sim::Episode::Death)],
+                s.begun[int(sim::Episode::Arrest)], s.begun[int(sim::Episode::FastTravel)], s.begun[int(sim::Episode::Sleep)],
+                s.scriptCharactersCleared);
+  }
   if (keepsRanch) {
     std::error_code ec;
     auto bytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), ec);

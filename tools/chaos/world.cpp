@@ -155,6 +155,7 @@ void WorldTurn(Play& p, uint32_t oneIn) {
   if (p.Quiet()) return;  // the ranch stands up again: what stands must be told
   if (p.dice.OneIn(oneIn)) ActOne(p, WorldFaults());
   if (p.keepsRanch) BookTurn(p, oneIn);
+  if (p.playsStory) StoryTurn(p, oneIn);
 }
 
 }  // namespace chaos
