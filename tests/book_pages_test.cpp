@@ -14,10 +14,10 @@ BookEntry Entry(int64_t stamp, int cows, int cowboys = 0) {
   BookEntry e;
   e.stampSeconds = stamp;
   e.reason = "purchase";
-  e.herding = true;
-  e.reputation = -7;
-  e.herdingSkill = 2;
-  e.pace = 2.0f;
+  e.kept[BookKeptHerding] = 1.0f;
+  e.kept[BookKeptReputation] = -7.0f;
+  e.kept[BookKeptHerdingSkill] = 2.0f;
+  e.kept[BookKeptPace] = 2.0f;
   e.wagesPaidMsAgo = 123456;
   for (int i = 0; i < cows; ++i) e.cows.push_back({{1422.5f + i, -295.25f, 88.75f}, i % 3 == 0});
   for (int i = 0; i < cowboys; ++i) e.cowboys.push_back({i + 1, 10.0f + 5.0f * i, i == 0, {1.0f, 2.0f, 3.0f}, "Jake"});
@@ -54,8 +54,8 @@ TEST(BookPages, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(WriteBook(again), text);
   const BookEntry& e = again.entries[1];
   EXPECT_EQ(e.stampSeconds, 200);
-  EXPECT_EQ(e.reputation, -7);
-  EXPECT_EQ(e.herdingSkill, 2);
+  EXPECT_EQ(e.kept[BookKeptReputation], -7.0f);
+  EXPECT_EQ(e.kept[BookKeptHerdingSkill], 2.0f);
   EXPECT_EQ(e.wagesPaidMsAgo, 123456);
   ASSERT_EQ(e.cows.size(), 5u);
   EXPECT_FLOAT_EQ(e.cows[1].position.x, 1423.5f);

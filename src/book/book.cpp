@@ -11,6 +11,7 @@
 #include "herd/herd.h"
 #include "host/characters.h"
 #include "host/files.h"
+#include "host/ground.h"
 #include "host/natives.h"
 #include "host/waits.h"
 #include "log/log.h"
@@ -24,10 +25,28 @@ struct RanchDigest {
   std::size_t cows = 0, strays = 0, cowboys = 0;
   uint64_t cowHandles = 0, cowboyRiders = 0;
   int32_t lastWageMs = 0;  // the wage clock while there are cowboys to pay
-  bool herding = false, raids = false, cowboysOn = false, overlay = false;
-  int32_t reputation = 0, herdingSkill = 0;
-  float pace = 0.0f;
+  float kept[BookKeptCount] = {};  // kept.h's values as the ranch holds them
 };
+
+// kept.h's rows bound to the ranch's own globals, each of a flag, a whole number or a decimal.
+static float AsKept(bool v) { return v ? 1.0f : 0.0f; }
+static float AsKept(int32_t v) { return static_cast<float>(v); }
+static float AsKept(float v) { return v; }
+static void SetKept(bool& v, float kept) { v = kept != 0.0f; }
+static void SetKept(int32_t& v, float kept) { v = static_cast<int32_t>(kept); }
+static void SetKept(float& v, float kept) { v = kept; }
+
+static void ReadRanchKept(float* kept) {
+#define BOOK_KEPT_READ(name, line, word, kind, low, high, fallback, value, change) kept[BookKept##name] = AsKept(value);
+  BOOK_KEPT_FIELDS(BOOK_KEPT_READ)
+#undef BOOK_KEPT_READ
+}
+
+static void SetRanchKept(const float* kept) {
+#define BOOK_KEPT_SET(name, line, word, kind, low, high, fallback, value, change) SetKept(value, kept[BookKept##name]);
+  BOOK_KEPT_FIELDS(BOOK_KEPT_SET)
+#undef BOOK_KEPT_SET
+}
 
 // One start of the script: set by StandRanchUpAgain, kept by KeepRanchBook.
 static bool BookOpen = false;       // KeepRanch, and the book read at this start
@@ -62,13 +81,7 @@ static RanchDigest DigestNow() {
   for (const Cowboy& c : CowboyList) d.cowboyRiders += c.Rider;
   // A wage paid is written at once: a save made after it, loaded, must not find the wage due again.
   if (!CowboyList.empty()) d.lastWageMs = LastWageTime;
-  d.herding = HerdingActive;
-  d.raids = RustlersEnabled;
-  d.cowboysOn = CowboysEnabled;
-  d.overlay = HudVisible;
-  d.reputation = Reputation;
-  d.herdingSkill = HerdingSkill;
-  d.pace = HerdSpeed;
+  ReadRanchKept(d.kept);
   return d;
 }
 
@@ -80,10 +93,8 @@ static const char* WhatChanged(const RanchDigest& a, const RanchDigest& b) {
   if (b.cowboys < a.cowboys) return "cowboy-gone";
   if (b.cowHandles != a.cowHandles || b.strays != a.strays) return "herd";
   if (b.cowboyRiders != a.cowboyRiders) return "cowboys";
-  if (b.herding != a.herding || b.raids != a.raids || b.cowboysOn != a.cowboysOn || b.overlay != a.overlay)
-    return "switch";
-  if (b.reputation != a.reputation || b.herdingSkill != a.herdingSkill) return "standing";
-  if (b.pace != a.pace) return "pace";
+  for (std::size_t i = 0; i < BookKeptCount; ++i)
+    if (b.kept[i] != a.kept[i]) return BookKeptFields[i].change;
   if (b.lastWageMs != a.lastWageMs) return "wages";
   return nullptr;
 }
@@ -107,13 +118,8 @@ static BookEntry EntryNow(const char* reason, int32_t now) {
   NewestEntryCalendarSeconds = std::max<int32_t>(CalendarSeconds(), 0);
   e.stampSeconds = std::max<int64_t>(NewestEntryCalendarSeconds, int64_t(StartCalendarSeconds) + 1);
   e.reason = reason;
-  e.herding = HerdingActive;
-  e.raids = RustlersEnabled;
-  e.cowboysOn = CowboysEnabled;
-  e.overlay = HudVisible;
-  e.reputation = std::clamp(Reputation, ReputationMin, ReputationMax);
-  e.herdingSkill = std::clamp(HerdingSkill, int32_t(0), HerdingSkillMax);
-  e.pace = std::isfinite(HerdSpeed) ? std::clamp(HerdSpeed, 0.0f, BookPaceMax) : 1.0f;
+  ReadRanchKept(e.kept);
+  for (std::size_t i = 0; i < BookKeptCount; ++i) e.kept[i] = BookKeptValue(i, e.kept[i]);
   e.wagesPaidMsAgo = std::clamp(ElapsedMs(now, LastWageTime), int32_t(0), BookWageClockMaxMs);
   for (Ped cow : HerdList) {
     if (!IsAlive(cow) || e.cows.size() >= BookMaxCows) continue;
@@ -149,35 +155,6 @@ static bool ReadBookFile(RanchBook* book, bool* found) {
 }
 
 static void WaitForPlayerInControl() { WaitForStandUpMoment(); }
-
-// The ground under each point, asked for as a raid asks for its riders' ground: where the game has
-// not loaded it, it is requested and looked up again frame by frame while the patience lasts;
-// then the height the book holds stands.
-static void FindGround(std::vector<Vec3>& points) {
-  std::vector<std::size_t> missing;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    float z = 0.0f;
-    if (GroundHeightAt(points[i].x, points[i].y, &z)) {
-      points[i].z = z;
-      continue;
-    }
-    RequestCollisionAtCoord(points[i].x, points[i].y, points[i].z);
-    missing.push_back(i);
-  }
-  int32_t patienceLeftMs = BookGroundPatienceMs;
-  while (!missing.empty() && patienceLeftMs > 0) {
-    int32_t before = GameTimer();
-    scriptWait(0);
-    patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);
-    missing.erase(std::remove_if(missing.begin(), missing.end(),
-                                 [&points](std::size_t i) {
-                                   float z = 0.0f;
-                                   if (!GroundHeightAt(points[i].x, points[i].y, &z)) return false;
-                                   points[i].z = z;
-                                   return true;
-                                 }),
-                  missing.end());
-  }
 }
 
 static std::string Counted(std::size_t n, const char* one, const char* many) {
@@ -185,19 +162,14 @@ static std::string Counted(std::size_t n, const char* one, const char* many) {
 }
 
 static void StandUp(const BookEntry& e) {
-  HerdingActive = e.herding;
-  RustlersEnabled = e.raids;
-  CowboysEnabled = e.cowboysOn;
-  HudVisible = e.overlay;
-  Reputation = e.reputation;
-  HerdingSkill = e.herdingSkill;
-  HerdSpeed = e.pace;
+  SetRanchKept(e.kept);
 
   std::vector<BookCow> cows = CowsOf(e);
   std::vector<Vec3> points;
   for (const BookCow& cow : cows) points.push_back(cow.position);
   for (const BookCowboy& c : e.cowboys) points.push_back(c.position);
-  FindGround(points);
+  GroundSearch ground;
+  PutOnGround(points, ground);
 
   if (!cows.empty()) {
     Hash model = HashOfName("A_C_COW");

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 constexpr int32_t BookDrivePeriodMs = 60000;  // game time: while herding, the herd's place at most this often
-constexpr int32_t BookGroundPatienceMs = 1000;  // game time a start waits, in all, for the herd's ground
 
 // Each start of the script, after the settings are read, before the loop's set-up. With KeepRanch:
 // waits frame by frame until no loading screen is up and the player is in control, reads the

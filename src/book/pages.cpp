@@ -10,7 +10,39 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ranch/state.h"
+
 const char BookFirstLine[] = "Drover ranch book, version 1";
+
+const BookKeptFormat BookKeptFields[BookKeptCount] = {
+#define BOOK_KEPT_FORMAT(name, line, word, kind, low, high, fallback, value, change) \
+  {line, word, BookValueKind::kind, float(low), float(high), float(fallback), change},
+    BOOK_KEPT_FIELDS(BOOK_KEPT_FORMAT)
+#undef BOOK_KEPT_FORMAT
+};
+
+float BookKeptValue(std::size_t row, float value) {
+  const BookKeptFormat& f = BookKeptFields[row];
+  if (!std::isfinite(value)) return f.fallback;
+  if (f.kind == BookValueKind::Flag) return value != 0.0f ? 1.0f : 0.0f;
+  return std::clamp(value, f.low, f.high);
+}
+
+BookEntry::BookEntry() {
+  for (std::size_t i = 0; i < BookKeptCount; ++i) kept[i] = BookKeptFields[i].fallback;
+}
+
+// The wage clock closes the standing line: it is no setting of the ranch but the time since its
+// last wage, worked out as the entry is made.
+constexpr char WageClockLine[] = "standing", WageClockWord[] = "wages-paid-ms-ago";
+
+// The lines that hold kept values, each once, in the order an entry writes them.
+static std::vector<const char*> KeptLines() {
+  std::vector<const char*> lines;
+  for (const BookKeptFormat& f : BookKeptFields)
+    if (lines.empty() || std::strcmp(lines.back(), f.line) != 0) lines.push_back(f.line);
+  return lines;
+}
 
 // ---- writing -----------------------------------------------------------------------------------
 
@@ -30,10 +62,20 @@ static void WriteEntry(std::string& out, const BookEntry& e) {
   char line[BookLineBytes];
   Append(out, line, std::snprintf(line, sizeof line, "entry %lld %s\n", static_cast<long long>(e.stampSeconds),
                                   e.reason.c_str()));
-  Append(out, line, std::snprintf(line, sizeof line, "switches herding %d raids %d cowboys %d overlay %d\n",
-                                  e.herding ? 1 : 0, e.raids ? 1 : 0, e.cowboysOn ? 1 : 0, e.overlay ? 1 : 0));
-  Append(out, line, std::snprintf(line, sizeof line, "standing reputation %d skill %d pace %.2f wages-paid-ms-ago %d\n",
-                                  e.reputation, e.herdingSkill, static_cast<double>(e.pace), e.wagesPaidMsAgo));
+  for (const char* kept : KeptLines()) {
+    out += kept;
+    for (std::size_t i = 0; i < BookKeptCount; ++i) {
+      const BookKeptFormat& f = BookKeptFields[i];
+      if (std::strcmp(f.line, kept) != 0) continue;
+      Append(out, line,
+             f.kind == BookValueKind::Decimal
+                 ? std::snprintf(line, sizeof line, " %s %.2f", f.word, static_cast<double>(e.kept[i]))
+                 : std::snprintf(line, sizeof line, " %s %d", f.word, static_cast<int>(e.kept[i])));
+    }
+    if (std::strcmp(kept, WageClockLine) == 0)
+      Append(out, line, std::snprintf(line, sizeof line, " %s %d", WageClockWord, e.wagesPaidMsAgo));
+    out += '\n';
+  }
   for (const BookCow& cow : e.cows) {
     if (cow.count > 1)
       Append(out, line, std::snprintf(line, sizeof line, "cows %d ", cow.count));
@@ -135,12 +177,6 @@ bool Decimal(const std::string& word, float limit, float* value) {
   return true;
 }
 
-bool Flag(const std::string& word, bool* value) {
-  if (word != "0" && word != "1") return false;
-  *value = word == "1";
-  return true;
-}
-
 bool Position(const std::vector<std::string>& w, std::size_t first, Vec3* p) {
   return Decimal(w[first], BookCoordinateMax, &p->x) && Decimal(w[first + 1], BookCoordinateMax, &p->y) &&
          Decimal(w[first + 2], BookCoordinateMax, &p->z);
@@ -171,6 +207,43 @@ bool EndsInside(LineReader& lines, std::string* why) {
   return Fault(lines, "the book ends inside an entry", why);
 }
 
+bool KeptValue(const std::string& word, const BookKeptFormat& f, float* value) {
+  int32_t whole = 0;
+  switch (f.kind) {
+    case BookValueKind::Flag:
+    case BookValueKind::Whole:
+      if (!Int32(word, static_cast<int32_t>(f.low), static_cast<int32_t>(f.high), &whole)) return false;
+      *value = static_cast<float>(whole);
+      return true;
+    case BookValueKind::Decimal:
+      return Decimal(word, f.high, value) && *value >= f.low;
+  }
+  return false;
+}
+
+// "switches herding 1 raids 0 ...": the line's word, then each of its rows' word and value, in the
+// table's order; the standing line ends with the wage clock.
+bool ReadKeptLine(LineReader& lines, const char* kept, BookEntry& e) {
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < BookKeptCount; ++i)
+    if (std::strcmp(BookKeptFields[i].line, kept) == 0) rows.push_back(i);
+  bool wageClock = std::strcmp(kept, WageClockLine) == 0;
+  std::size_t pairs = rows.size() + (wageClock ? 1 : 0);
+  std::vector<std::string> w = Words(lines.line, 1 + 2 * pairs);
+  if (w.size() != 1 + 2 * pairs || w[0] != kept) return false;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const BookKeptFormat& f = BookKeptFields[rows[k]];
+    if (w[1 + 2 * k] != f.word || !KeptValue(w[2 + 2 * k], f, &e.kept[rows[k]])) return false;
+  }
+  return !wageClock || (w[pairs * 2 - 1] == WageClockWord && Int32(w[pairs * 2], 0, BookWageClockMaxMs, &e.wagesPaidMsAgo));
+}
+
+// "the switches are not as written": a plural line takes "are".
+std::string KeptLineFault(const char* kept) {
+  std::string line = kept;
+  return "the " + line + (line.back() == 's' ? " are" : " is") + " not as written";
+}
+
 bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
   std::vector<std::string> w = Words(lines.line, 3);
   long long stamp = 0;
@@ -179,19 +252,10 @@ bool ReadHead(LineReader& lines, BookEntry& e, std::string* why) {
   if (!Reason(w[2])) return Fault(lines, "the entry's reason is no word", why);
   e.stampSeconds = stamp;
   e.reason = w[2];
-  if (!lines.Next()) return EndsInside(lines, why);
-  w = Words(lines.line, 9);
-  if (w.size() != 9 || w[0] != "switches" || w[1] != "herding" || w[3] != "raids" || w[5] != "cowboys" ||
-      w[7] != "overlay" || !Flag(w[2], &e.herding) || !Flag(w[4], &e.raids) || !Flag(w[6], &e.cowboysOn) ||
-      !Flag(w[8], &e.overlay))
-    return Fault(lines, "the switches are not as written", why);
-  if (!lines.Next()) return EndsInside(lines, why);
-  w = Words(lines.line, 9);
-  if (w.size() != 9 || w[0] != "standing" || w[1] != "reputation" || w[3] != "skill" || w[5] != "pace" ||
-      w[7] != "wages-paid-ms-ago" || !Int32(w[2], -100, 100, &e.reputation) ||
-      !Int32(w[4], 0, HerdingSkillMax, &e.herdingSkill) || !Decimal(w[6], BookPaceMax, &e.pace) || e.pace < 0.0f ||
-      !Int32(w[8], 0, BookWageClockMaxMs, &e.wagesPaidMsAgo))
-    return Fault(lines, "the standing is not as written", why);
+  for (const char* kept : KeptLines()) {
+    if (!lines.Next()) return EndsInside(lines, why);
+    if (!ReadKeptLine(lines, kept, e)) return Fault(lines, KeptLineFault(kept).c_str(), why);
+  }
   return true;
 }
 

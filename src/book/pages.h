@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "book/kept.h"
 #include "host/types.h"
 
 // One cow as the entry saw it, or (count above 1, in an entry folded small) that many cows about
@@ -26,15 +27,37 @@ struct BookCowboy {
   std::string name;  // BookNameMaxBytes at most, printable ASCII, no blank at either end
 };
 
+// The values of kept.h's rows, by name: kept[BookKeptPace] is the entry's pace.
+enum BookKept : std::size_t {
+#define BOOK_KEPT_INDEX(name, ...) BookKept##name,
+  BOOK_KEPT_FIELDS(BOOK_KEPT_INDEX)
+#undef BOOK_KEPT_INDEX
+      BookKeptCount
+};
+
+// How the book writes a kept value and what it reads as one.
+enum class BookValueKind { Flag, Whole, Decimal };
+struct BookKeptFormat {
+  const char* line;  // the entry's line it is written on
+  const char* word;  // the word before it
+  BookValueKind kind;
+  float low, high;   // read beyond these, the book is damaged
+  float fallback;    // an entry's value until set, and in place of one that is no number
+  const char* change;
+};
+// kept.h's rows, in its order.
+extern const BookKeptFormat BookKeptFields[BookKeptCount];
+
+// The value as the book can keep it: within the row's bounds, the fallback for no number.
+float BookKeptValue(std::size_t row, float value);
+
 // The ranch as it stood at one moment of the game's calendar: all that is needed to stand it up
 // again.
 struct BookEntry {
+  BookEntry();
   int64_t stampSeconds = 0;  // the game's calendar (seconds since 1 January 1898)
   std::string reason;        // one word for a reader: "purchase", "sale", "drive", ...
-  bool herding = false, raids = false, cowboysOn = true, overlay = true;
-  int32_t reputation = 0;    // ReputationMin .. ReputationMax
-  int32_t herdingSkill = 1;  // 0 .. HerdingSkillMax
-  float pace = 1.0f;         // 0 .. BookPaceMax
+  float kept[BookKeptCount];   // kept.h's values, by BookKept; flags 0 or 1
   int32_t wagesPaidMsAgo = 0;  // game time since the last wage pass, 0 .. BookWageClockMaxMs
   std::vector<BookCow> cows;
   std::vector<BookCowboy> cowboys;

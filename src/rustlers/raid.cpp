@@ -6,6 +6,7 @@
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"
+#include "host/ground.h"
 #include "host/natives.h"
 #include "host/waits.h"
 #include "log/field_notes.h"
@@ -20,32 +21,14 @@ constexpr int32_t RaidDistanceMinMm = 180000, RaidDistanceMaxMm = 200000;
 constexpr float BearingStep = 22.61945f;  // radians; 216 degrees modulo a turn: a pentagon
 constexpr int32_t RustlerAmmo = 50;
 constexpr int32_t PlayerTargetChancePercent = 50;
-constexpr int32_t GroundPatienceMs = 1000;  // game time a raid waits, in all, for ground to load
 
-// How a raid's search for the ground under its spawn points went.
-struct GroundSearch {
-  int32_t patienceLeftMs = GroundPatienceMs;
-  int queries = 0;
-  int fellBack = 0;  // points left at the player's height
-};
-
-// The ground under (x, y). So far from the player the game has often not loaded it: it is asked
-// for, and looked up again frame by frame while the raid's patience lasts; then the player's
-// height stands in (the game writes 0.0 where it cannot find the ground).
+// The ground under (x, y). So far from the player the game has often not loaded it: the search
+// waits for it while the raid's patience lasts; then the player's height stands in (the game
+// writes 0.0 where it cannot find the ground).
 static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) {
-  float z = 0.0f;
-  ++search.queries;
-  if (GroundHeightAt(x, y, &z)) return z;
-  RequestCollisionAtCoord(x, y, playerZ);
-  while (search.patienceLeftMs > 0) {
-    int32_t before = GameTimer();
-    WaitFrameInPass();
-    search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
-    ++search.queries;
-    if (GroundHeightAt(x, y, &z)) return z;
-  }
-  ++search.fellBack;
-  return playerZ;
+  std::vector<Vec3> point = {{x, y, playerZ}};
+  PutOnGround(point, search);
+  return point[0].z;
 }
 
 // One rustler on his horse at (x, y, z); true when both stand in the world. A rider or horse that
