@@ -155,13 +155,14 @@ static bool ReadBookFile(RanchBook* book, bool* found) {
 }
 
 static void WaitForPlayerInControl() { WaitForStandUpMoment(); }
-}
 
 static std::string Counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-static void StandUp(const BookEntry& e) {
+// The entry's cows and cowboys created on their ground, its switches and standing set, nothing
+// charged.
+static void CreateTheRanchOf(const BookEntry& e) {
   SetRanchKept(e.kept);
 
   std::vector<BookCow> cows = CowsOf(e);
@@ -197,8 +198,8 @@ static void StandUp(const BookEntry& e) {
   Log(line);
 }
 
-// The calendar read, the book read, the future dropped, the ranch stood up as the newest entry
-// left has it; the player is in control.
+// The one stand-up of a start: the calendar read, the book read, the future dropped, the ranch
+// stood up as the newest entry left has it; the player is in control.
 static void StandUpFromTheBook() {
   int32_t now = std::max<int32_t>(CalendarSeconds(), 0);
   StartCalendarSeconds = now;
@@ -213,7 +214,7 @@ static void StandUpFromTheBook() {
   }
   StandUpWaits = false;
   if (!Book.entries.empty()) {
-    StandUp(Book.entries.back());
+    CreateTheRanchOf(Book.entries.back());
     // What stands is the book's newest entry from here on, a cow the game would not create left
     // out: a save made later finds the ranch as it stood, not as it was meant to. The entry is
     // stamped after the calendar read, so a later load of this same save stands up the entry
@@ -253,7 +254,7 @@ static bool LoadedBehindTheScreen() {
 
 // A save loaded while the script ran on: what the mode still lists is gone from the world, and the
 // ranch is stood up from the book as at a start of the script.
-static void StandUpAfterALoad() {
+static void RestartRanchAfterALoad() {
   BookOpen = false;
   LoadingScreenInAWait = false;
   WaitForPlayerInControl();
@@ -273,7 +274,7 @@ void KeepRanchBook(int32_t now) {
     if (StandUpWaits && BookWritableAgain(now)) StandUpFromTheBook();
     return;
   }
-  if (LoadingScreenActive() || LoadingScreenInAWait) return StandUpAfterALoad();
+  if (LoadingScreenActive() || LoadingScreenInAWait) return RestartRanchAfterALoad();
   RanchDigest digest = DigestNow();
   const char* reason = WhatChanged(LastDigest, digest);
   if (reason == nullptr) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ranch/state.h"
+#include "state/state.h"
 
 const char BookFirstLine[] = "Drover ranch book, version 1";
 
