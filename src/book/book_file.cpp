@@ -61,7 +61,8 @@ static bool ReadInterruptedReplacement(std::string* text) {
   return true;
 }
 
-// Frame by frame, the screen drawn as the start's waits draw it, until the game time has passed.
+// Frame by frame until the game time has passed. A start waits so before its ranch stands: not
+// through the pass's waits, whose keeper writes the book this wait is reading.
 static void WaitGameTime(int32_t ms) {
   int32_t from = GameTimer();
   while (!PeriodPassed(GameTimer(), from, ms)) scriptWait(0);
@@ -135,7 +136,7 @@ static void ShowCannotBeKept(int32_t now) {
 
 bool BookCanBeWrittenNow(std::string bytes) {
   HandBookOver(std::move(bytes));
-  while (!WriteEnded()) scriptWait(0);
+  while (!WriteEnded()) scriptWait(0);  // not the pass's waits: their keeper would write the book again
   if (!Failing) return true;
   Log("the ranch is not stood up until " + std::string(BookFileName) + " can be written");
   ShowCannotBeKept(GameTimer());
