@@ -24,11 +24,14 @@ void ShowStatus(sim::Driver& d, const std::string& text) {
   d.world().lastFrameTexts.push_back(t);
 }
 
-bool ReportsAnUnexplainedCharge(const std::vector<std::string>& found) {
+// Whether one of the checks' findings says this.
+bool Reports(const std::vector<std::string>& found, const char* words) {
   for (const std::string& f : found)
-    if (f.find("does not explain") != std::string::npos) return true;
+    if (f.find(words) != std::string::npos) return true;
   return false;
 }
+
+bool ReportsAnUnexplainedCharge(const std::vector<std::string>& found) { return Reports(found, "does not explain"); }
 
 TEST(ChaosMoneyCheck, HireChargeIsExplainedByTheRiderOrByTheSwitchThatDeletedHimAndNothingElse) {
   struct Case {
@@ -74,9 +77,7 @@ TEST(ChaosMoneyCheck, HireChargeIsExplainedByTheRiderOrByTheSwitchThatDeletedHim
 }
 
 bool ReportsARustlerBeyondTheFight(const std::vector<std::string>& found) {
-  for (const std::string& f : found)
-    if (f.find("rustlers still in the fight") != std::string::npos) return true;
-  return false;
+  return Reports(found, "rustlers still in the fight");
 }
 
 // A rustler out of reach at one look, back in reach in a long frame before the next (when the
