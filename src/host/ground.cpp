@@ -3,16 +3,17 @@
 
 #include <algorithm>
 
+#include "host/game_time.h"
 #include "host/natives.h"
 #include "host/waits.h"
 
-// Game time between two readings of the timer, as a signed difference that survives wrap-around.
-static int32_t MsBetween(int32_t before, int32_t after) {
-  return static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
-}
+// The points of the search under way still without ground. Whole load, not the search's own: a
+// save load may drop the script inside the search's wait, and what its stack held is never freed.
+static std::vector<std::size_t> Missing;
 
 void PutOnGround(std::vector<Vec3>& points, GroundSearch& search) {
-  std::vector<std::size_t> missing;
+  std::vector<std::size_t>& missing = Missing;
+  missing.clear();
   for (std::size_t i = 0; i < points.size(); ++i) {
     ++search.queries;
     float z = 0.0f;
@@ -26,7 +27,7 @@ void PutOnGround(std::vector<Vec3>& points, GroundSearch& search) {
   while (!missing.empty() && search.patienceLeftMs > 0) {
     int32_t before = GameTimer();
     WaitFrameInPass();
-    search.patienceLeftMs -= std::max<int32_t>(MsBetween(before, GameTimer()), 1);  // a clock set back too
+    search.patienceLeftMs -= std::max<int32_t>(ElapsedMs(GameTimer(), before), 1);  // a clock set back too
     missing.erase(std::remove_if(missing.begin(), missing.end(),
                                  [&](std::size_t i) {
                                    ++search.queries;

@@ -25,10 +25,13 @@ constexpr int32_t PlayerTargetChancePercent = 50;
 // The ground under (x, y). So far from the player the game has often not loaded it: the search
 // waits for it while the raid's patience lasts; then the player's height stands in (the game
 // writes 0.0 where it cannot find the ground).
+// The point searched for, whole load for the same reason as the search's own list (host/ground.cpp).
+static std::vector<Vec3> SearchedPoint(1);
+
 static float GroundUnder(float x, float y, float playerZ, GroundSearch& search) {
-  std::vector<Vec3> point = {{x, y, playerZ}};
-  PutOnGround(point, search);
-  return point[0].z;
+  SearchedPoint.assign(1, Vec3{x, y, playerZ});
+  PutOnGround(SearchedPoint, search);
+  return SearchedPoint[0].z;
 }
 
 // One rustler on his horse at (x, y, z); true when both stand in the world. A rider or horse that
