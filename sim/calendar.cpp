@@ -7,13 +7,14 @@ namespace sim {
 // Behind a loading screen the world is not played, and its clock stands; it runs again from the
 // first frame the screen is down, whether or not the player is in control yet.
 void World::AdvanceCalendar(int64_t gameMs) {
-  if (LoadingScreenUp()) return;
+  if (LoadingScreenUp() || (pauseMenuOpen && readings.calendarStandsInMenu)) return;
   calendarRemainderMs += gameMs * CalendarRate;
   calendarSeconds += calendarRemainderMs / 1000;
   calendarRemainderMs %= 1000;
 }
 
 void World::StepLoading() {
+  if (savePendingFrames > 0) --savePendingFrames;
   if (loadingFramesLeft > 0)
     --loadingFramesLeft;
   else if (controlOffFramesLeft > 0)

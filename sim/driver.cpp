@@ -134,6 +134,21 @@ void Driver::Unload() {
   plugin_ = nullptr;
 }
 
+void Driver::SaveGame(bool autosave) {
+  World& w = world();
+  bool menuWasOpen = w.pauseMenuOpen;
+  if (autosave)
+    w.savePendingFrames = 2 * SaveMenuFrames;
+  else
+    w.pauseMenuOpen = true;
+  RunFrames(SaveMenuFrames);
+  w.MakeSave(autosave);
+  if (saveObserver_) saveObserver_(w.saves.back());
+  RunFrames(SaveMenuFrames);
+  w.savePendingFrames = 0;
+  w.pauseMenuOpen = menuWasOpen;
+}
+
 bool Driver::LoadSave(int index) {
   std::vector<World::Save>& saves = world().saves;
   if (saves.empty() || index >= static_cast<int>(saves.size())) return false;

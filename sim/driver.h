@@ -113,8 +113,14 @@ class SIM_API Driver {
   int64_t CalendarSeconds() const { return world().calendarSeconds; }
   void SetCalendarSeconds(int64_t seconds) { world().calendarSeconds = seconds; }
   void Sleep(int hours) { world().Sleep(hours); }
-  // Saves: the player saves, or the game autosaves; what a load brings back (World::Save).
-  void SaveGame(bool autosave = false) { world().MakeSave(autosave); }
+  // Saves, as the game makes them while the script runs: the player saves from the pause menu (up
+  // SaveMenuFrames before the save and as many after, the calendar standing or running as the
+  // calendar-in-menu reading says), or the game autosaves (SAVEGAME_IS_SAVE_PENDING true for
+  // SaveMenuFrames before the save and as many after). What a load brings back: World::Save. The
+  // observer, when set, hears of each save as it is made.
+  static constexpr int SaveMenuFrames = 12;
+  void SaveGame(bool autosave = false);
+  void SetSaveObserver(std::function<void(const World::Save&)> observer) { saveObserver_ = std::move(observer); }
   const std::vector<World::Save>& Saves() const { return world().saves; }
   // The game loads the save (the latest when none is named): calendar, money and the player's
   // place as saved, every character gone, a loading screen up; the hook starts the script again
@@ -253,6 +259,7 @@ class SIM_API Driver {
   std::unique_ptr<Host> host_;
   std::string pluginPath_;
   std::string loadError_;
+  std::function<void(const World::Save&)> saveObserver_;
   void* plugin_ = nullptr;
   std::function<void(Driver&)> observer_;
   std::vector<uint32_t> keysDown_;

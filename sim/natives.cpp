@@ -670,6 +670,7 @@ void IsHudHidden(NativeCall& c) { c.ReturnBool(c.world.story.hudHidden); }
 void IsRadarHidden(NativeCall& c) { c.ReturnBool(c.world.story.radarHidden); }
 void MissionFlag(NativeCall& c) { c.ReturnBool(c.world.story.missionFlag); }
 void RandomEventFlag(NativeCall& c) { c.ReturnBool(c.world.story.randomEventFlag); }
+void SaveIsPending(NativeCall& c) { c.ReturnBool(c.world.savePendingFrames > 0); }
 
 void IsPlayerPlaying(NativeCall& c) {
   CheckPlayerIndex(c);
@@ -783,11 +784,12 @@ const NativeInfo Table[] = {
     {0xBFFB35986CAAE58Cull, "IsPlayerPlaying", "i", B, IsPlayerPlaying},
     {0xAD401C63158ACBAAull, "LawIncidentActive", "i", B, LawIncidentActive},
     {0x5407B7288D0478B7ull, "PedsInCombatWith", "ei", I, PedsInCombatWith},
+    {0x3CF46F55C6585590ull, "SaveIsPending", "", B, SaveIsPending},
 };
 
 const std::size_t TableSize = sizeof Table / sizeof Table[0];
-// The seventy-nine natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
-static_assert(sizeof Table / sizeof Table[0] == 80, "eighty natives");
+// The eighty natives the mode calls, and SetBlipName, which the game has and the mode no longer calls.
+static_assert(sizeof Table / sizeof Table[0] == 81, "eighty-one natives");
 
 }  // namespace
 

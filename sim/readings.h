@@ -1,4 +1,4 @@
-// How the simulated game answers where the real game's answer is unknown: eight readings, each
+// How the simulated game answers where the real game's answer is unknown: nine readings, each
 // with a harsher answer (the default) and a milder one. ReadingTable (readings.cpp) names each
 // reading, its two answers and the one function that acts on it; every command line and play that
 // sets readings goes through it.
@@ -39,6 +39,9 @@ struct GameReadings {
   // start's among them: a call on one is a violation; false: they stay (and fill the game's pool
   // unless the script deletes them). A load the hook leaves the script running through touches none.
   bool promptsClearedOnLoad = true;
+  // The game's calendar stands while the pause menu is up, as the game itself does; false: it runs
+  // on. A save made in the menu and a purchase right after it then share a calendar second.
+  bool calendarStandsInMenu = true;
   // When the game clears an area (around a death, an arrest, a sleep, a mission's location) it
   // removes the script's own characters there too; false: it leaves them.
   bool areaClearRemoves = true;

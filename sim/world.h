@@ -222,6 +222,8 @@ struct SIM_API World : WorldTunables, WorldFaults, WorldIndexes {
   static constexpr int ControlOffFrames = 15;
   int loadingFramesLeft = 0;
   int controlOffFramesLeft = 0;
+  // An autosave under way: SAVEGAME_IS_SAVE_PENDING answers true while this is above 0.
+  int savePendingFrames = 0;
   bool LoadingScreenUp() const { return loadingFramesLeft > 0; }
   bool PlayerInControl() const { return loadingFramesLeft == 0 && controlOffFramesLeft == 0 && !story.controlOff; }
   void StepLoading();

@@ -193,17 +193,23 @@ TEST_F(BookTest, TheLogSaysTheCalendarOfTheEntryThatCameBack) {
   EXPECT_EQ(BackLines()[0], "the ranch as it stood on 12 May 1899 at 14:30 is back: 1 cow, 0 cowboys");
 }
 
-TEST_F(BookTest, AnOlderSaveThanAnyEntryStartsAfreshAndDropsTheLaterEntries) {
+TEST_F(BookTest, AnOlderSaveLoadedLosesNothingOfTheNewerOne) {
   Start();
-  d().SaveGame();  // before the ranch had anything
+  d().SaveGame();  // A: before the ranch had anything
   d().RunFor(2000);
-  BuyCows(2);
-  ASSERT_NE(folder_.Read("Drover.ranch").find("cow "), std::string::npos);
-  d().LoadSave();
+  BuyCows(3);
+  d().SaveGame();  // B: three cows paid for
+  int32_t cashAtB = d().Cash();
+  d().LoadSave(0);
   d().RunFrames(200);
-  EXPECT_EQ(Cows(), 0);
-  EXPECT_EQ(folder_.Read("Drover.ranch"), "Drover ranch book, version 1\n") << "a future the save never saw";
-  EXPECT_EQ(folder_.LogLinesStartingWith("the ranch book holds nothing as old as ").size(), 1u);
+  EXPECT_EQ(Cows(), 0) << "A knew no cow";
+  EXPECT_NE(folder_.Read("Drover.ranch").find("cow "), std::string::npos) << "B's cows are still in the book";
+  BuyCows(1);  // a second history, played from A
+  d().LoadSave(1);
+  ASSERT_TRUE(WaitForCows(3)) << "B paid for three";
+  d().RunFrames(100);
+  EXPECT_EQ(Cows(), 3);
+  EXPECT_EQ(d().Cash(), cashAtB);
 }
 
 TEST_F(BookTest, CowsLostBeforeTheSaveStayLost) {
@@ -365,7 +371,7 @@ TEST_F(BookTest, ADamagedBookIsMovedAsideAndTheRanchStartsAfresh) {
       EXPECT_EQ(folder_.Read(asideNames[earlier]), cases[earlier].text) << asideNames[earlier];
     EXPECT_EQ(folder_.LogLinesStartingWith("Drover.ranch is damaged (").size(), 1u);
     BuyCows(1);
-    EXPECT_EQ(folder_.Read("Drover.ranch").rfind("Drover ranch book, version 1\n", 0), 0u) << "a new book";
+    EXPECT_EQ(folder_.Read("Drover.ranch").rfind("Drover ranch book, version 2\n", 0), 0u) << "a new book";
     driver_.reset();
   }
 }

@@ -211,6 +211,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
     IsPlayerPlaying(PlayerIndex());
     LawIncidentActive(PlayerIndex());
     PedsInCombatWith(a);
+    SaveIsPending();
     DeleteEntity(&a);
     ReleaseEntity(&a);
   });
@@ -218,7 +219,7 @@ TEST_F(InvokerTest, EveryTypedNativeMatchesTheSimulatorsTable) {
   for (const sim::CallRecord& c : calls) called.insert(c.name);
   std::size_t count = 0;
   const sim::NativeInfo* table = sim::NativeTable(&count);
-  ASSERT_EQ(count, 80u);
+  ASSERT_EQ(count, 81u);
   // SetBlipName is the game's, in the table for how it reads its text; the mode names blips with
   // SetBlipLabel and never calls it.
   for (std::size_t i = 0; i < count; ++i)

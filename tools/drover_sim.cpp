@@ -432,8 +432,8 @@ void LookAtWhatCameBack(sim::Driver& d, scenarios::Run& run, const ComeBack& loo
 void DoMomentsDue(sim::Driver& d, scenarios::Run& run, Moments& m) {
   int64_t at = d.GameTime() - m.startMs;
   for (; m.nextSave < m.o.savesMs.size() && at >= m.o.savesMs[m.nextSave]; ++m.nextSave) {
+    m.savedHerd = scenarios::HudNumber(d, "Herd size");  // the overlay is hidden while the menu is up
     d.SaveGame();
-    m.savedHerd = scenarios::HudNumber(d, "Herd size");
     run.Note(d, "the player saves the game with " + scenarios::Money(d.Cash()) + " and a herd of " +
                     std::to_string(m.savedHerd));
   }
@@ -746,7 +746,7 @@ void Play(const Options& o, const Plan& plan, sim::Driver& d, const Outputs& out
   bool progressShown = false, settingsShown = false;
   p.startMs = d.GameTime();
   Moments moments{o, p.startMs, 0, 0, 0, 0, {}};
-  if (!o.saveLoadsMs.empty()) d.SaveGame(true);  // the save the run began from
+  if (!o.saveLoadsMs.empty()) d.world().MakeSave(true);  // the save the run began from
   std::FILE* trace = out.trace.get();
   bool recording = out.replay.IsOpen();
   // Past the scenario's end, the game plays on until every moment asked for is done and what came

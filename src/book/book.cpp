@@ -48,6 +48,11 @@ static void SetRanchKept(const float* kept) {
 #undef BOOK_KEPT_SET
 }
 
+// The game's calendar runs this many times as fast as its timer: a day in 48 minutes of play.
+constexpr int64_t CalendarSecondsPerGameSecond = 30;
+// Game time between two writes of a save span that only grew (the calendar running in a menu).
+constexpr int32_t SaveSpanWriteMs = 500;
+
 // One start of the script: set by StandRanchUpAgain, kept by KeepRanchBook.
 static bool BookOpen = false;       // KeepRanch, and the book read at this start
 static bool StandUpWaits = false;   // KeepRanch, and the book read but not yet writable
@@ -55,18 +60,36 @@ static RanchBook Book;              // as the file holds it
 static RanchDigest LastDigest;      // the ranch at the newest entry, or as stood up
 static int32_t LastDriveEntryMs;    // game time of the last entry written while herding
 static std::vector<Ped> LastRanchCharacters;  // cows and riders as the newest entry saw them
-// The calendar read at this start, seconds: every entry of this start is stamped later than it.
-// A save made at that moment holds the ranch the book held then, not the one stood up (a cow the
-// game would not create at one load must come back at the next load of the same save), nor a
-// purchase made before the calendar moved on.
+// The calendar of this start, seconds: the moment the loaded save was made, as near as the mode
+// can read it (the first frame the loading screen was down).
 static int32_t StartCalendarSeconds = -1;
-static int32_t NewestEntryCalendarSeconds = -1;  // the calendar when the newest entry was written
+// Cows and cowboys paid for that the game would not create at this start's stand-up: every entry
+// of this start keeps them, so that a later start brings them back.
+static std::vector<BookCow> OwedCows;
+static std::vector<BookCowboy> OwedCowboys;
+// The characters an earlier start of the script left in the world (the hook started the script
+// again with no save loaded): deleted before this start stands the ranch up, or, without
+// KeepRanch, handed back to the game. Whole load.
+static std::vector<Ped> EarlierStartsCharacters;
+// The save moment (the pause menu up, an autosave pending) while it lasts.
+static bool InSaveMoment = false;
+static bool SaveSpanUnwritten = false;
+static int32_t LastSaveSpanWriteMs = 0;
+// The calendar the wait keeper read on the first frame after a loading screen it met.
+static int32_t CalendarAfterWaitedLoad = -1;
 
 // The characters of the ranch as the newest entry (or the standing up) left it: after a loading
-// screen, none of them left means the world was loaded from a save.
+// screen, none of them left means the world was loaded from a save. The book lists them too, for
+// a start after the plug-in is loaded again.
 static void RememberRanchCharacters() {
   LastRanchCharacters = HerdList;
   for (const Cowboy& c : CowboyList) LastRanchCharacters.push_back(c.Rider);
+  Book.characters.clear();
+  for (Ped ped : LastRanchCharacters)
+    if (ped != 0) Book.characters.push_back(ped);
+  for (const Cowboy& c : CowboyList)
+    if (c.Horse != 0) Book.characters.push_back(c.Horse);
+  if (Book.characters.size() > BookMaxCharacters) Book.characters.resize(BookMaxCharacters);
 }
 
 static RanchDigest DigestNow() {
@@ -112,11 +135,13 @@ static std::string BookName(const std::string& name) {
   return kept.empty() ? std::string("Cowboy") : kept;
 }
 
-// The ranch as it stands: living cows and cowboys only, a dead one being lost.
+// The ranch as it stands: living cows and cowboys only, a dead one being lost, and those this
+// start owes. Stamped with the calendar, and after the played history's newest entry.
 static BookEntry EntryNow(const char* reason, int32_t now) {
   BookEntry e;
-  NewestEntryCalendarSeconds = std::max<int32_t>(CalendarSeconds(), 0);
-  e.stampSeconds = std::max<int64_t>(NewestEntryCalendarSeconds, int64_t(StartCalendarSeconds) + 1);
+  const std::vector<BookEntry>& played = Book.Played().entries;
+  int64_t after = played.empty() ? int64_t(StartCalendarSeconds) - 1 : played.back().stampSeconds;
+  e.stampSeconds = std::max<int64_t>({CalendarSeconds(), after + 1, 0});
   e.reason = reason;
   ReadRanchKept(e.kept);
   for (std::size_t i = 0; i < BookKeptCount; ++i) e.kept[i] = BookKeptValue(i, e.kept[i]);
@@ -126,6 +151,8 @@ static BookEntry EntryNow(const char* reason, int32_t now) {
     bool strays = std::find(StrayList.begin(), StrayList.end(), cow) != StrayList.end();
     e.cows.push_back({BookPosition(EntityPosition(cow, 1, 1)), strays});
   }
+  for (const BookCow& cow : OwedCows)
+    if (CowCount(e) + static_cast<std::size_t>(cow.count) <= BookMaxCows) e.cows.push_back(cow);
   for (const Cowboy& c : CowboyList) {
     if (!IsAlive(c.Rider) || e.cowboys.size() >= BookMaxCowboys) continue;
     BookCowboy b;
@@ -136,6 +163,8 @@ static BookEntry EntryNow(const char* reason, int32_t now) {
     b.name = BookName(c.Name);
     e.cowboys.push_back(b);
   }
+  for (const BookCowboy& c : OwedCowboys)
+    if (e.cowboys.size() < BookMaxCowboys) e.cowboys.push_back(c);
   return e;
 }
 
@@ -154,15 +183,21 @@ static bool ReadBookFile(RanchBook* book, bool* found) {
   return SetDamagedBookAside(why);
 }
 
-static void WaitForPlayerInControl() { WaitForStandUpMoment(); }
-
 static std::string Counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The game time the entry's hands had worked since their last wage when the save was made: the
+// entry's own clock, and the calendar between the entry and the save, up to one wage period.
+static int32_t WagesPaidMsAgoAtSave(const BookEntry& e, int64_t savedAt) {
+  int64_t sinceEntryMs = std::max<int64_t>(savedAt - e.stampSeconds, 0) * 1000 / CalendarSecondsPerGameSecond;
+  int64_t ago = int64_t(e.wagesPaidMsAgo) + std::min<int64_t>(sinceEntryMs, WagePeriodMs);
+  return static_cast<int32_t>(std::min<int64_t>(ago, BookWageClockMaxMs));
+}
+
 // The entry's cows and cowboys created on their ground, its switches and standing set, nothing
-// charged.
-static void CreateTheRanchOf(const BookEntry& e) {
+// charged. Those the game would not create are owed: the entries of this start keep them.
+static void CreateTheRanchOf(const BookEntry& e, int64_t savedAt) {
   SetRanchKept(e.kept);
 
   std::vector<BookCow> cows = CowsOf(e);
@@ -175,7 +210,8 @@ static void CreateTheRanchOf(const BookEntry& e) {
   if (!cows.empty()) {
     Hash model = HashOfName("A_C_COW");
     LoadModel(model, 0);
-    for (std::size_t i = 0; i < cows.size(); ++i) ReturnCow(model, points[i], cows[i].strays);
+    for (std::size_t i = 0; i < cows.size(); ++i)
+      if (!ReturnCow(model, points[i], cows[i].strays)) OwedCows.push_back(cows[i]);
     ReleaseModel(model);
   }
   for (std::size_t i = 0; i < e.cowboys.size(); ++i) {
@@ -185,68 +221,120 @@ static void CreateTheRanchOf(const BookEntry& e) {
     c.Working = e.cowboys[i].working;
     c.LastPosition = points[cows.size() + i];
     c.Name = e.cowboys[i].name;
-    ReturnCowboy(c);
+    if (!ReturnCowboy(c)) OwedCowboys.push_back(e.cowboys[i]);
   }
-  LastWageTime = TimeBefore(GameTimer(), e.wagesPaidMsAgo);
+  LastWageTime = TimeBefore(GameTimer(), WagesPaidMsAgoAtSave(e, savedAt));
 
-  std::size_t missingCows = cows.size() - HerdList.size(), missingCowboys = e.cowboys.size() - CowboyList.size();
   std::string line = "the ranch as it stood on " + CalendarText(e.stampSeconds) + " is back: " +
                      Counted(HerdList.size(), "cow", "cows") + ", " + Counted(CowboyList.size(), "cowboy", "cowboys");
-  if (missingCows + missingCowboys > 0)
-    line += " (the game would not create " + Counted(missingCows, "cow", "cows") + " and " +
-            Counted(missingCowboys, "cowboy", "cowboys") + " of it)";
+  if (!OwedCows.empty() || !OwedCowboys.empty())
+    line += " (the game would not create " + Counted(OwedCows.size(), "cow", "cows") + " and " +
+            Counted(OwedCowboys.size(), "cowboy", "cowboys") + " of it: the book keeps them, paid for, for a later start)";
   Log(line);
 }
 
-// The one stand-up of a start: the calendar read, the book read, the future dropped, the ranch
-// stood up as the newest entry left has it; the player is in control.
+// What an earlier start left in the world, gone before anything stands up: the characters the
+// script listed when the hook started it again, and those the book lists (the plug-in loaded again
+// with the world as it was). The game deletes only characters the script still owns: after a save
+// load, none of these numbers names one.
+static void DeleteEarlierStartsCharacters() {
+  std::vector<Ped> earlier = EarlierStartsCharacters;
+  for (uint32_t handle : Book.characters) earlier.push_back(static_cast<Ped>(handle));
+  EarlierStartsCharacters.clear();
+  Book.characters.clear();
+  std::size_t deleted = 0;
+  for (Ped ped : earlier) {
+    if (ped == 0 || !EntityExists(ped)) continue;
+    DeleteCharacter(&ped);
+    deleted += !EntityExists(ped);
+  }
+  if (deleted > 0)
+    Log("an earlier start's " + Counted(deleted, "character", "characters") +
+        " of the ranch were still in the world: deleted before the ranch stands up again");
+}
+
+// Why the book stands up what it does, for the log.
+static std::string HowFound(const BookFind& find, int64_t calendar) {
+  std::string when = CalendarText(calendar);
+  if (!find.found) return "the ranch book holds nothing as old as " + when + " (a new game, or an older save): the ranch starts afresh";
+  if (find.bySave)
+    return "a save made on " + CalendarText(find.savedAt) + " was loaded: " +
+           (find.entry != nullptr ? "the ranch of that save stands up again" : "the ranch had nothing then");
+  return "no save the book knows was made at " + when + " (a save made while the book could not be written, or " +
+         "older than the book reaches): " +
+         (find.entry != nullptr ? "the newest ranch no later than it, in the play last played, stands up"
+                                : "the play last played had nothing then, so the ranch starts afresh");
+}
+
+// The one stand-up of a start: the book read, the ranch of the loaded save found, written as the
+// start of what is played now, and only then stood up; the player is in control.
 static void StandUpFromTheBook() {
-  int32_t now = std::max<int32_t>(CalendarSeconds(), 0);
-  StartCalendarSeconds = now;
-  NewestEntryCalendarSeconds = now;
+  int64_t calendar = std::max<int32_t>(StartCalendarSeconds, 0);
   bool found = false;
   if (!ReadBookFile(&Book, &found)) return;
-  bool hadEntries = !Book.entries.empty();
-  DropEntriesAfter(Book, now);
+  bool hadEntries = EntryCount(Book) > 0;
+  BookFind find = FindRanchOfSave(Book, calendar);
+  bool standsUp = find.entry != nullptr;
+  BookEntry standing = standsUp ? *find.entry : BookEntry();
+  int64_t savedAt = find.savedAt;
+  BeginPlaying(Book, find, calendar);
   if (!BookCanBeWrittenNow(WriteBook(Book))) {
     StandUpWaits = true;
     return;
   }
   StandUpWaits = false;
-  if (!Book.entries.empty()) {
-    CreateTheRanchOf(Book.entries.back());
-    // What stands is the book's newest entry from here on, a cow the game would not create left
-    // out: a save made later finds the ranch as it stood, not as it was meant to. The entry is
-    // stamped after the calendar read, so a later load of this same save stands up the entry
-    // read here again, with every cow that save paid for.
+  DeleteEarlierStartsCharacters();
+  OwedCows.clear();
+  OwedCowboys.clear();
+  if (hadEntries) Log(HowFound(find, calendar));
+  if (standsUp) {
+    CreateTheRanchOf(standing, savedAt);
+    // What stands is the played history's newest entry from here on, a cow the game would not
+    // create kept as owed: a save made later finds the ranch as it was paid for.
     AddEntry(Book, EntryNow("stood-up", GameTimer()));
-    WriteBookFile();
   }
-  else if (hadEntries)
-    Log("the ranch book holds nothing as old as " + CalendarText(now) +
-        " (a new game, or an older save): the ranch starts afresh");
   else if (!found)
     Log(std::string("no ranch book yet: ") + BookFileName + " is written at the ranch's first change");
   BookOpen = true;
   LastDigest = DigestNow();
   LastDriveEntryMs = GameTimer();
+  InSaveMoment = SaveSpanUnwritten = false;
   RememberRanchCharacters();
+  if (found || standsUp) WriteBookFile();
+}
+
+void SetEarlierStartsCharactersAside() {
+  for (Ped& cow : HerdList) {
+    EarlierStartsCharacters.push_back(cow);
+    cow = 0;
+  }
+  StrayList.clear();
+  for (Cowboy& c : CowboyList) {
+    EarlierStartsCharacters.push_back(c.Rider);
+    EarlierStartsCharacters.push_back(c.Horse);
+    c.Rider = c.Horse = 0;
+  }
 }
 
 void StandRanchUpAgain() {
   BookOpen = false;
   StandUpWaits = false;
-  if (!KeepRanch) return;
-  WaitForPlayerInControl();
+  if (!KeepRanch) {
+    for (Ped& ped : EarlierStartsCharacters) ReleaseCharacter(&ped);
+    EarlierStartsCharacters.clear();
+    return;
+  }
+  StartCalendarSeconds = WaitForStandUpMoment();
   StandUpFromTheBook();
 }
 
 // Whether the game loaded a save behind the loading screen just gone (the hook need not start the
-// script again): the calendar went back before the book's newest entry, or not one of the ranch's
-// characters is left. A loading screen with neither (a fast travel) changes nothing.
-static bool LoadedBehindTheScreen() {
-  if (!Book.entries.empty() && CalendarSeconds() < NewestEntryCalendarSeconds) return true;
-  if (LastRanchCharacters.empty()) return false;
+// script again): the calendar went back before the played history's newest entry, or not one of
+// the ranch's characters is left. With a ranch of none, any loading screen may have been a load:
+// the book tells what the save held, and after a fast travel that is the ranch as it stands.
+static bool LoadedBehindTheScreen(int32_t calendar) {
+  const std::vector<BookEntry>& played = Book.Played().entries;
+  if (!played.empty() && calendar < played.back().stampSeconds) return true;
   for (Ped ped : LastRanchCharacters)
     if (EntityExists(ped)) return false;
   return true;
@@ -257,15 +345,43 @@ static bool LoadedBehindTheScreen() {
 static void RestartRanchAfterALoad() {
   BookOpen = false;
   LoadingScreenInAWait = false;
-  WaitForPlayerInControl();
-  if (!LoadedBehindTheScreen()) {
+  int32_t calendar = WaitForStandUpMoment();
+  if (CalendarAfterWaitedLoad >= 0) calendar = CalendarAfterWaitedLoad;
+  CalendarAfterWaitedLoad = -1;
+  if (!LoadedBehindTheScreen(calendar)) {
     BookOpen = true;
     return;
   }
   Log("the game loaded a save while the script ran on: the ranch is stood up again from the book");
+  SetEarlierStartsCharactersAside();
   HandBackHerd();
   HandBackCowboys();
+  StartCalendarSeconds = calendar;
   StandUpFromTheBook();
+}
+
+// While the game may save (the pause menu up, an autosave pending), the calendar is marked as a
+// moment a save may hold, tied to the entry in force; the book is written as a span begins, as it
+// grows (at most every SaveSpanWriteMs) and as the moment ends.
+static void MarkSaveMoments(int32_t now) {
+  bool moment = GameMaySave();
+  if (moment && EntryCount(Book) > 0) {
+    const std::vector<BookSave>& saves = Book.Played().saves;
+    BookSave last = saves.empty() ? BookSave{-1, -1, -1} : saves.back();
+    if (MarkSaveMoment(Book, CalendarSeconds())) {
+      bool began = saves.back().from != last.from || saves.back().entryStamp != last.entryStamp;
+      if (began || PeriodPassed(now, LastSaveSpanWriteMs, SaveSpanWriteMs)) {
+        WriteBookFile();
+        LastSaveSpanWriteMs = now;
+      } else {
+        SaveSpanUnwritten = true;
+      }
+    }
+  } else if (InSaveMoment && SaveSpanUnwritten) {
+    WriteBookFile();
+    SaveSpanUnwritten = false;
+  }
+  InSaveMoment = moment;
 }
 
 void KeepRanchBook(int32_t now) {
@@ -277,22 +393,26 @@ void KeepRanchBook(int32_t now) {
   if (LoadingScreenActive() || LoadingScreenInAWait) return RestartRanchAfterALoad();
   RanchDigest digest = DigestNow();
   const char* reason = WhatChanged(LastDigest, digest);
-  if (reason == nullptr) {
-    if (!HerdingActive || HerdList.empty() || !PeriodPassed(now, LastDriveEntryMs, BookDrivePeriodMs)) return;
+  if (reason == nullptr && HerdingActive && !HerdList.empty() && PeriodPassed(now, LastDriveEntryMs, BookDrivePeriodMs))
     reason = "drive";
+  if (reason != nullptr) {
+    if (HerdingActive && !HerdList.empty()) LastDriveEntryMs = now;
+    LastDigest = digest;
+    AddEntry(Book, EntryNow(reason, now));
+    RememberRanchCharacters();
+    WriteBookFile();
+    SaveSpanUnwritten = false;
   }
-  if (HerdingActive && !HerdList.empty()) LastDriveEntryMs = now;
-  LastDigest = digest;
-  AddEntry(Book, EntryNow(reason, now));
-  WriteBookFile();
-  RememberRanchCharacters();
+  MarkSaveMoments(now);
 }
 
 void KeepRanchBookBeforeAWait() {
   if (!BookOpen) return;
   if (LoadingScreenActive()) {  // the loop's own step sees to the load once the pass is done
     LoadingScreenInAWait = true;
+    CalendarAfterWaitedLoad = -1;
     return;
   }
-  if (!LoadingScreenInAWait) KeepRanchBook(GameTimer());
+  if (!LoadingScreenInAWait) return KeepRanchBook(GameTimer());
+  if (CalendarAfterWaitedLoad < 0) CalendarAfterWaitedLoad = CalendarSeconds();
 }

@@ -20,6 +20,11 @@ constexpr int32_t BookDrivePeriodMs = 60000;  // game time: while herding, the h
 // Without KeepRanch nothing is read, written or waited for.
 void StandRanchUpAgain();
 
+// Each start of the script, before the earlier start's lists are emptied: the characters it left
+// are set aside, for StandRanchUpAgain to delete before it stands the ranch up (with KeepRanch,
+// the book brings them back: one herd at a time) or else to hand back to the game.
+void SetEarlierStartsCharactersAside();
+
 // A step of each pass, `now` the game time read at its start. With KeepRanch, once the ranch
 // changed (a purchase, a sale, a hire, a dismissal, a desertion, a cow or cowboy lost, a switch,
 // the standing, the pace), and while herding at most every BookDrivePeriodMs, the ranch as it

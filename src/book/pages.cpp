@@ -12,7 +12,8 @@
 
 #include "state/state.h"
 
-const char BookFirstLine[] = "Drover ranch book, version 1";
+const char BookFirstLine[] = "Drover ranch book, version 2";
+const char BookFirstLineVersion1[] = "Drover ranch book, version 1";
 
 const BookKeptFormat BookKeptFields[BookKeptCount] = {
 #define BOOK_KEPT_FORMAT(name, line, word, kind, low, high, fallback, value, change) \
@@ -93,10 +94,42 @@ static void WriteEntry(std::string& out, const BookEntry& e) {
   out += "end\n";
 }
 
+BookHistory& RanchBook::Played() {
+  if (histories.empty()) histories.emplace_back();
+  return histories.back();
+}
+
+static void WriteHistoryHead(std::string& out, const BookHistory& h) {
+  char line[BookLineBytes];
+  Append(out, line, std::snprintf(line, sizeof line, "history %lld\n", static_cast<long long>(h.began)));
+}
+
+static void WriteSave(std::string& out, const BookSave& save) {
+  char line[BookLineBytes];
+  if (save.entryStamp < 0)
+    Append(out, line, std::snprintf(line, sizeof line, "save %lld %lld none\n", static_cast<long long>(save.from),
+                                    static_cast<long long>(save.to)));
+  else
+    Append(out, line, std::snprintf(line, sizeof line, "save %lld %lld %lld\n", static_cast<long long>(save.from),
+                                    static_cast<long long>(save.to), static_cast<long long>(save.entryStamp)));
+}
+
+static void WriteCharacters(std::string& out, const std::vector<uint32_t>& characters) {
+  char line[BookLineBytes];
+  out += "characters";
+  for (uint32_t handle : characters) Append(out, line, std::snprintf(line, sizeof line, " %u", handle));
+  out += '\n';
+}
+
 std::string WriteBook(const RanchBook& book) {
   std::string out = BookFirstLine;
   out += '\n';
-  for (const BookEntry& e : book.entries) WriteEntry(out, e);
+  WriteCharacters(out, book.characters);
+  for (const BookHistory& h : book.histories) {
+    WriteHistoryHead(out, h);
+    for (const BookEntry& e : h.entries) WriteEntry(out, e);
+    for (const BookSave& save : h.saves) WriteSave(out, save);
+  }
   return out;
 }
 
@@ -304,59 +337,204 @@ bool ReadEntry(LineReader& lines, BookEntry& e, std::string* why) {
   }
 }
 
-}  // namespace
 
-bool ReadBook(const char* text, std::size_t size, RanchBook* book, std::string* why) {
-  book->entries.clear();
-  LineReader lines(text, size);
-  if (size > BookMaxReadBytes) return Fault(lines, "the book is larger than any this version writes", why);
-  if (!lines.Next() || lines.line != BookFirstLine) {
-    lines.number = 1;
-    return Fault(lines, "not a ranch book of this version", why);
-  }
-  while (lines.Next()) {
-    BookEntry e;
-    if (!ReadEntry(lines, e, why)) {
-      book->entries.clear();
-      return false;
-    }
-    if (!book->entries.empty() && e.stampSeconds <= book->entries.back().stampSeconds) {
-      book->entries.clear();
-      return Fault(lines, "the entries' stamps do not rise", why);
-    }
-    if (book->entries.size() >= BookMaxEntries) {
-      book->entries.clear();
-      return Fault(lines, "more entries than a book keeps", why);
-    }
-    book->entries.push_back(std::move(e));
-  }
-  if (!lines.AtEnd()) {
-    book->entries.clear();
-    ++lines.number;
-    return Fault(lines, "the book is cut short", why);
+// "characters 4098 4353 ...": the handles of the ranch's characters, none or more.
+bool ReadCharacters(LineReader& lines, RanchBook& book, std::string* why) {
+  std::vector<std::string> w = Words(lines.line, BookMaxCharacters + 2);
+  if (w[0] != "characters") return Fault(lines, "the ranch's characters should be listed here", why);
+  if (w.size() > BookMaxCharacters + 1) return Fault(lines, "more characters than a ranch holds", why);
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    long long handle = 0;
+    if (!Integer(w[i], 1, UINT32_MAX, &handle)) return Fault(lines, "a character is no handle", why);
+    book.characters.push_back(static_cast<uint32_t>(handle));
   }
   return true;
 }
 
+bool ReadHistoryHead(LineReader& lines, BookHistory& h, std::string* why) {
+  std::vector<std::string> w = Words(lines.line, 2);
+  long long began = 0;
+  if (w.size() != 2 || !Integer(w[1], 0, INT32_MAX, &began)) return Fault(lines, "the history's start is no moment", why);
+  h.began = began;
+  return true;
+}
+
+// "save FROM TO STAMP", STAMP the entry in force or "none"; spans in the order they came.
+bool ReadSave(LineReader& lines, BookHistory& h, std::string* why) {
+  std::vector<std::string> w = Words(lines.line, 4);
+  long long from = 0, to = 0, stamp = -1;
+  if (w.size() != 4 || !Integer(w[1], 0, INT32_MAX, &from) || !Integer(w[2], from, INT32_MAX, &to) ||
+      (w[3] != "none" && !Integer(w[3], 0, INT32_MAX, &stamp)))
+    return Fault(lines, "a save is not as written", why);
+  if (!h.saves.empty() && from < h.saves.back().from) return Fault(lines, "the saves are out of order", why);
+  if (h.saves.size() >= BookMaxSaves) return Fault(lines, "more saves than a history keeps", why);
+  h.saves.push_back({from, to, stamp});
+  return true;
+}
+
+bool StartsWith(const std::string& line, const char* word) { return line.compare(0, std::strlen(word), word) == 0; }
+
+// The book after its first line, into `book`; false at the first fault.
+bool ReadPages(LineReader& lines, bool version1, RanchBook& book, std::string* why) {
+  if (version1) {
+    book.histories.emplace_back();
+  } else {
+    if (!lines.Next()) {
+      ++lines.number;
+      return Fault(lines, "the book ends before its characters", why);
+    }
+    if (!ReadCharacters(lines, book, why)) return false;
+  }
+  std::size_t entries = 0;
+  while (lines.Next()) {
+    if (!version1 && StartsWith(lines.line, "history ")) {
+      if (book.histories.size() >= BookMaxHistories) return Fault(lines, "more histories than a book keeps", why);
+      book.histories.emplace_back();
+      if (!ReadHistoryHead(lines, book.histories.back(), why)) return false;
+      continue;
+    }
+    if (book.histories.empty()) return Fault(lines, "a history should begin here", why);
+    BookHistory& h = book.histories.back();
+    if (!version1 && StartsWith(lines.line, "save ")) {
+      if (!ReadSave(lines, h, why)) return false;
+      continue;
+    }
+    if (!h.saves.empty()) return Fault(lines, "an entry after the history's saves", why);
+    BookEntry e;
+    if (!ReadEntry(lines, e, why)) return false;
+    if (!h.entries.empty() && e.stampSeconds <= h.entries.back().stampSeconds)
+      return Fault(lines, "the entries' stamps do not rise", why);
+    if (++entries > BookMaxEntries) return Fault(lines, "more entries than a book keeps", why);
+    h.entries.push_back(std::move(e));
+  }
+  if (!lines.AtEnd()) {
+    ++lines.number;
+    return Fault(lines, "the book is cut short", why);
+  }
+  if (version1 && !book.histories[0].entries.empty()) book.histories[0].began = book.histories[0].entries[0].stampSeconds;
+  return true;
+}
+
+}  // namespace
+
+bool ReadBook(const char* text, std::size_t size, RanchBook* book, std::string* why) {
+  *book = RanchBook();
+  LineReader lines(text, size);
+  if (size > BookMaxReadBytes) return Fault(lines, "the book is larger than any this version writes", why);
+  bool read = lines.Next();
+  bool version1 = read && lines.line == BookFirstLineVersion1;
+  if (!read || (!version1 && lines.line != BookFirstLine)) {
+    lines.number = 1;
+    return Fault(lines, "not a ranch book of this version", why);
+  }
+  if (ReadPages(lines, version1, *book, why)) return true;
+  *book = RanchBook();
+  return false;
+}
+
 // ---- the book's bounds -------------------------------------------------------------------------
 
-const BookEntry* EntryAsOf(const RanchBook& book, int64_t stampSeconds) {
+const BookEntry* EntryAsOf(const BookHistory& history, int64_t stampSeconds) {
   const BookEntry* found = nullptr;
-  for (const BookEntry& e : book.entries)
+  for (const BookEntry& e : history.entries)
     if (e.stampSeconds <= stampSeconds) found = &e;
   return found;
 }
 
-bool DropEntriesAfter(RanchBook& book, int64_t stampSeconds) {
-  std::size_t before = book.entries.size();
-  while (!book.entries.empty() && book.entries.back().stampSeconds > stampSeconds) book.entries.pop_back();
-  return book.entries.size() != before;
+std::size_t EntryCount(const RanchBook& book) {
+  std::size_t n = 0;
+  for (const BookHistory& h : book.histories) n += h.entries.size();
+  return n;
 }
 
 void AddEntry(RanchBook& book, BookEntry entry) {
-  DropEntriesAfter(book, entry.stampSeconds);
-  if (!book.entries.empty() && book.entries.back().stampSeconds == entry.stampSeconds) book.entries.pop_back();
-  book.entries.push_back(std::move(entry));
+  std::vector<BookEntry>& entries = book.Played().entries;
+  while (!entries.empty() && entries.back().stampSeconds >= entry.stampSeconds) entries.pop_back();
+  entries.push_back(std::move(entry));
+  FoldBook(book);
+}
+
+bool MarkSaveMoment(RanchBook& book, int64_t calendar) {
+  BookHistory& h = book.Played();
+  int64_t inForce = h.entries.empty() ? -1 : h.entries.back().stampSeconds;
+  if (!h.saves.empty()) {
+    BookSave& last = h.saves.back();
+    if (last.entryStamp == inForce && calendar >= last.from && calendar <= last.to + BookSaveSlackSeconds) {
+      if (calendar <= last.to) return false;
+      last.to = calendar;
+      return true;
+    }
+  }
+  h.saves.push_back({calendar, calendar, inForce});
+  if (h.saves.size() > BookMaxSaves) h.saves.erase(h.saves.begin());
+  return true;
+}
+
+// The entry a save span of the history stands up: the newest no later than the one in force then
+// (a fold may have let that one give way to the one before, which holds the same herd and hands).
+static const BookEntry* EntryOfSave(const BookHistory& h, const BookSave& save) {
+  return save.entryStamp < 0 ? nullptr : EntryAsOf(h, save.entryStamp);
+}
+
+BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar) {
+  BookFind find;
+  int64_t nearest = INT64_MAX;
+  for (std::size_t i = book.histories.size(); i-- > 0;) {
+    const std::vector<BookSave>& saves = book.histories[i].saves;
+    for (auto save = saves.rbegin(); save != saves.rend(); ++save) {
+      if (calendar < save->from || calendar > save->to + BookSaveSlackSeconds) continue;
+      int64_t gap = calendar > save->to ? calendar - save->to : 0;
+      if (gap >= nearest) continue;
+      nearest = gap;
+      find.found = find.bySave = true;
+      find.history = i;
+      find.entry = EntryOfSave(book.histories[i], *save);
+      find.savedAt = std::min(calendar, save->to);
+    }
+  }
+  if (find.found) return find;
+  for (std::size_t i = book.histories.size(); i-- > 0;) {
+    if (book.histories[i].began > calendar) continue;
+    find.found = true;
+    find.history = i;
+    find.entry = EntryAsOf(book.histories[i], calendar);
+    find.savedAt = calendar;
+    return find;
+  }
+  return find;
+}
+
+void BeginPlaying(RanchBook& book, const BookFind& find, int64_t calendar) {
+  if (find.found) {
+    BookHistory& h = book.histories[find.history];
+    bool atItsNewest = h.entries.empty() ? find.entry == nullptr : find.entry == &h.entries.back();
+    bool nothingLater = (h.entries.empty() || h.entries.back().stampSeconds <= calendar) &&
+                        (h.saves.empty() || h.saves.back().to <= calendar);
+    // The history played most recently last: the one found is played again, whichever way.
+    BookHistory found = std::move(h);
+    book.histories.erase(book.histories.begin() + static_cast<std::ptrdiff_t>(find.history));
+    if (atItsNewest && nothingLater) {
+      book.histories.push_back(std::move(found));
+      FoldBook(book);
+      return;
+    }
+    BookHistory next;
+    next.began = calendar;
+    if (find.entry != nullptr) {
+      next.entries.push_back(*find.entry);  // the entries moved with their history, not copied
+      next.entries.back().stampSeconds = calendar;
+      next.entries.back().asWritten.clear();
+    }
+    book.histories.push_back(std::move(found));
+    book.histories.push_back(std::move(next));
+  } else {
+    BookHistory next;
+    next.began = calendar;
+    if (!book.histories.empty() && book.histories.back().entries.empty() && book.histories.back().saves.empty())
+      book.histories.back() = next;  // an empty history holds nothing a save could need
+    else
+      book.histories.push_back(next);
+  }
   FoldBook(book);
 }
 
@@ -429,50 +607,81 @@ static bool FoldCows(BookEntry& e) {
   return true;
 }
 
-void FoldBook(RanchBook& book) {
-  std::vector<BookEntry>& entries = book.entries;
-  std::size_t bytes = sizeof BookFirstLine;
-  std::vector<std::size_t> sizes;
-  for (BookEntry& e : entries) {
-    sizes.push_back(EntryBytes(e));
-    bytes += sizes.back();
+// Bytes the book's lines take besides its entries: the first line, the characters, each history's
+// head and saves.
+static std::size_t BytesBesideEntries(const RanchBook& book) {
+  std::string lines = BookFirstLine;
+  WriteCharacters(lines, book.characters);
+  for (const BookHistory& h : book.histories) {
+    WriteHistoryHead(lines, h);
+    for (const BookSave& save : h.saves) WriteSave(lines, save);
   }
-  auto over = [&] { return entries.size() > BookMaxEntries || bytes > BookMaxBytes; };
-  auto resize = [&](std::size_t i) {
-    entries[i].asWritten.clear();
-    bytes -= sizes[i];
-    sizes[i] = EntryBytes(entries[i]);
-    bytes += sizes[i];
+  return lines.size() + 1;
+}
+
+void FoldBook(RanchBook& book) {
+  std::vector<BookHistory>& histories = book.histories;
+  while (histories.size() > BookMaxHistories) histories.erase(histories.begin());
+  std::size_t entries = EntryCount(book);
+  std::size_t bytes = BytesBesideEntries(book);
+  for (BookHistory& h : histories)
+    for (BookEntry& e : h.entries) bytes += EntryBytes(e);
+  auto over = [&] { return entries > BookMaxEntries || bytes > BookMaxBytes; };
+  // The entries a fold may touch, least recently played history first, each oldest first: all
+  // but the newest `keep` of the history played now.
+  auto foldable = [&](std::size_t h, std::size_t keep) {
+    std::size_t n = histories[h].entries.size();
+    return h + 1 < histories.size() ? n : (n > keep ? n - keep : 0);
   };
   // The older entries first; only when they are folded as far as they go, the newest but one.
   for (std::size_t keep : {BookKeptWhole, std::size_t(1)}) {
-    while (entries.size() > 1 && over()) {
-      std::size_t foldable = entries.size() > keep ? entries.size() - keep : 0;
-      std::size_t repeat = 0;  // an entry that repeats the herd and hands of the one before, the oldest such
-      for (std::size_t i = 1; i < foldable && repeat == 0; ++i)
-        if (SameHerdAndHands(entries[i - 1], entries[i])) repeat = i;
-      if (repeat > 0) {
-        // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
-        BookEntry& kept = entries[repeat - 1];
-        kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, entries[repeat].wagesPaidMsAgo);
-        resize(repeat - 1);
-        bytes -= sizes[repeat];
-        sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(repeat));
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(repeat));
-        continue;
-      }
-      bool folded = false;
-      for (std::size_t i = 0; i < foldable && !folded && bytes > BookMaxBytes; ++i)
-        if (FoldCows(entries[i])) {
-          resize(i);
-          folded = true;
+    while (over()) {
+      bool done = false;
+      // An entry that repeats the herd and hands of the one before gives way, the oldest such.
+      for (std::size_t h = 0; h < histories.size() && !done; ++h) {
+        std::vector<BookEntry>& es = histories[h].entries;
+        for (std::size_t i = 1; i < foldable(h, keep) && !done; ++i) {
+          if (!SameHerdAndHands(es[i - 1], es[i])) continue;
+          // A wage paid in the repeat's time stays paid: a save made then, loaded, owes it no more.
+          BookEntry& kept = es[i - 1];
+          bytes -= EntryBytes(kept) + EntryBytes(es[i]);
+          kept.wagesPaidMsAgo = std::min(kept.wagesPaidMsAgo, es[i].wagesPaidMsAgo);
+          kept.asWritten.clear();
+          bytes += EntryBytes(kept);
+          es.erase(es.begin() + static_cast<std::ptrdiff_t>(i));
+          --entries;
+          done = true;
         }
-      if (folded) continue;
-      if (keep > 1 && entries.size() <= BookMaxEntries) break;  // over in bytes: fold the newer ones too
-      if (foldable == 0) break;
-      bytes -= sizes.front();
-      sizes.erase(sizes.begin());
-      entries.erase(entries.begin());
+      }
+      if (done) continue;
+      for (std::size_t h = 0; h < histories.size() && !done && bytes > BookMaxBytes; ++h)
+        for (std::size_t i = 0; i < foldable(h, keep) && !done; ++i) {
+          BookEntry& e = histories[h].entries[i];
+          std::size_t before = EntryBytes(e);
+          if (!FoldCows(e)) continue;
+          e.asWritten.clear();
+          bytes = bytes - before + EntryBytes(e);
+          done = true;
+        }
+      if (done) continue;
+      if (keep > 1 && entries <= BookMaxEntries) break;  // over in bytes: fold the newer ones too
+      // The oldest entry of the least recently played history gives way.
+      for (std::size_t h = 0; h < histories.size() && !done; ++h) {
+        if (foldable(h, keep) == 0) continue;
+        std::vector<BookEntry>& es = histories[h].entries;
+        bytes -= EntryBytes(es.front());
+        es.erase(es.begin());
+        --entries;
+        done = true;
+      }
+      if (done) continue;
+      // Left: histories of saves alone, the least recently played giving way.
+      if (histories.size() < 2) break;
+      entries -= histories.front().entries.size();
+      histories.erase(histories.begin());
+      bytes = BytesBesideEntries(book);
+      for (BookHistory& h : histories)
+        for (BookEntry& e : h.entries) bytes += EntryBytes(e);
     }
   }
 }

@@ -66,18 +66,41 @@ struct BookEntry {
   std::string asWritten;
 };
 
-// Entries oldest first, their stamps rising strictly.
-struct RanchBook {
-  std::vector<BookEntry> entries;
+// A span of the calendar in which the game could save (the pause menu up, an autosave pending),
+// and the entry in force all through it: a save made then, loaded, stands that entry up.
+struct BookSave {
+  int64_t from = 0, to = 0;  // calendar seconds, from <= to
+  int64_t entryStamp = -1;   // the stamp of the history's entry in force; -1 for none (no ranch yet)
 };
 
-extern const char BookFirstLine[];                      // "Drover ranch book, version 1"
-constexpr std::size_t BookMaxEntries = 160;             // older ones are folded away beyond this
+// What was played after one start of the script: the entries, stamps rising strictly, and the
+// spans in which a save could be made, in the order they came.
+struct BookHistory {
+  int64_t began = 0;  // the calendar at the start
+  std::vector<BookEntry> entries;
+  std::vector<BookSave> saves;
+};
+
+struct RanchBook {
+  std::vector<BookHistory> histories;  // the least recently played first: the last is played now
+  // The ranch's characters as the newest entry saw them (cows, riders, horses): a start that finds
+  // them still in the world (the plug-in loaded again, no save loaded) deletes them first.
+  std::vector<uint32_t> characters;
+  // The history played now; one begun at the calendar's start when there is none.
+  BookHistory& Played();
+};
+
+extern const char BookFirstLine[];                      // "Drover ranch book, version 2"
+extern const char BookFirstLineVersion1[];              // a book of one history and no saves
+constexpr std::size_t BookMaxEntries = 160;             // older ones are folded away beyond this, all histories together
+constexpr std::size_t BookMaxHistories = 48;            // the least recently played give way beyond this
+constexpr std::size_t BookMaxSaves = 64;                // in one history, the oldest giving way
 constexpr std::size_t BookKeptWhole = 8;                // the newest entries keep each cow's place
 constexpr std::size_t BookMaxBytes = 192u * 1024u;      // the written book, once folded
 constexpr std::size_t BookMaxReadBytes = 1u << 20;      // a longer file is damaged
 constexpr std::size_t BookMaxCows = 4096;               // in one entry
 constexpr std::size_t BookMaxCowboys = 3;               // in one entry
+constexpr std::size_t BookMaxCharacters = BookMaxCows + 2 * BookMaxCowboys;
 constexpr std::size_t BookNameMaxBytes = 24;
 constexpr std::size_t BookReasonMaxBytes = 24;
 constexpr float BookCoordinateMax = 100000.0f;          // metres, either way
@@ -85,28 +108,60 @@ constexpr float BookPaceMax = 10.0f;
 constexpr float BookWageMax = 100000.0f;                // cents
 constexpr int32_t BookWageClockMaxMs = 24 * 3600 * 1000;
 constexpr int32_t HerdingSkillMax = 2;
+// Calendar seconds a save's moment may lie before the calendar read after its load: the calendar
+// runs again from the first frame the loading screen is down, and a start reads it then or a
+// little later.
+constexpr int64_t BookSaveSlackSeconds = 30;
 
-// The book as text, entries oldest first, one line per fact, "\n" ends each line.
+// The book as text: the histories least recently played first, each with its entries oldest
+// first and then its saves; one line per fact, "\n" ends each line.
 std::string WriteBook(const RanchBook& book);
 
-// Reads a whole book. False, with the first fault and its line number in *why, when the text is
-// no book this version wrote whole: another first line, a line cut short or out of place, a
-// value out of its range, stamps that do not rise, too many entries, cows or cowboys, or too
-// many bytes. "\r\n" line ends are read as "\n". Nothing it is given makes it fail otherwise.
+// Reads a whole book, of this version or of version 1 (one history, no saves). False, with the
+// first fault and its line number in *why, when the text is no book these versions wrote whole:
+// another first line, a line cut short or out of place, a value out of its range, stamps that do
+// not rise within a history, saves out of order, too many entries, histories, saves, cows,
+// cowboys or characters, or too many bytes. "\r\n" line ends are read as "\n". Nothing it is
+// given makes it fail otherwise.
 bool ReadBook(const char* text, std::size_t size, RanchBook* book, std::string* why);
 
-// The latest entry stamped no later than the moment; null when none is that old.
-const BookEntry* EntryAsOf(const RanchBook& book, int64_t stampSeconds);
+// The history's latest entry stamped no later than the moment; null when none is that old.
+const BookEntry* EntryAsOf(const BookHistory& history, int64_t stampSeconds);
 
-// Drops the entries stamped later than the moment; true when it dropped any.
-bool DropEntriesAfter(RanchBook& book, int64_t stampSeconds);
+// All entries of every history.
+std::size_t EntryCount(const RanchBook& book);
 
-// Adds the entry as the newest: entries stamped later are dropped first and one stamped the same
-// moment is replaced. Then folds the book within its bounds (FoldBook).
+// Adds the entry as the newest of the history played now: its entries stamped later are dropped
+// first and one stamped the same moment is replaced. Then folds the book within its bounds.
 void AddEntry(RanchBook& book, BookEntry entry);
 
-// Keeps the book within BookMaxEntries and BookMaxBytes, folding the oldest first and the newest
-// BookKeptWhole entries last. While over either:
+// Marks the calendar as a moment the game could save in, the played history's newest entry in
+// force: the span of the history's last save grows when that entry is the same and the calendar
+// follows on (within BookSaveSlackSeconds); else a new span begins. True when the book changed.
+bool MarkSaveMoment(RanchBook& book, int64_t calendar);
+
+// The ranch a save loaded with the calendar at `calendar` knew, as the book can tell:
+// - the history one of whose save spans holds the calendar (or ends at most BookSaveSlackSeconds
+//   before it), the nearest span, among equals the most recently played: its entry in force;
+// - where no span does, the most recently played history begun no later than the calendar: its
+//   newest entry no later than it;
+// - else none: the ranch starts afresh.
+struct BookFind {
+  std::size_t history = 0;         // index into histories, when found
+  bool found = false;              // a history was found (its entry may still be none)
+  const BookEntry* entry = nullptr;  // null: nothing stands
+  bool bySave = false;             // found by a save span
+  int64_t savedAt = 0;             // the calendar of the save, as near as the book knows
+};
+BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar);
+
+// A start stands the found ranch up at the calendar: the found history goes on where the start is
+// its newest moment; else a new history begins at the calendar, holding a copy of the entry found
+// (stamped then) as its first. Either way the history is the one played now. The book is folded.
+void BeginPlaying(RanchBook& book, const BookFind& find, int64_t calendar);
+// Keeps the book within its bounds: BookMaxHistories, the least recently played giving way; then
+// BookMaxEntries and BookMaxBytes, the least recently played history's oldest entries first and
+// the played history's newest BookKeptWhole last. While over either:
 // - an entry that holds the same cows and cowboys as the one before it (the herd's place, a switch
 //   or the standing moved on) gives way: a save made in its time comes back as the entry before,
 //   with every cow and cowboy it had paid for, only where the herd stood a little earlier, and with
@@ -116,7 +171,8 @@ void AddEntry(RanchBook& book, BookEntry entry);
 //   together there;
 // - else the oldest entry gives way: the book reaches back over the ranch's latest BookMaxEntries
 //   changes of herd or hands (fewer at thousands of cows), and a save older than that finds the
-//   ranch starting afresh.
+//   ranch starting afresh;
+// - else, with only saves left in the older histories, the least recently played gives way.
 void FoldBook(RanchBook& book);
 
 // The cows an entry stands up: its cows, those of a folded line each on its own spot of a square

@@ -9,6 +9,7 @@
 #include "log/field_notes.h"
 #include "log/log.h"
 #include "state/state.h"
+#include "story/story.h"
 
 std::vector<Cowboy> CowboyList;
 std::vector<Blip> CowboyBlipList;
@@ -57,6 +58,10 @@ static PaidSpawn PayForRiderAndHorse(Cowboy& cowboy, bool paidBefore) {
   if (!paidBefore && LoadingScreenInAWait) {
     Log("a hire dropped: the game loaded a save while the cowboy was brought out; nothing taken");
     return PaidSpawn::NotCreated;
+  }
+  if (!paidBefore && GamePaused()) {
+    Log("a hire dropped: the pause menu was up when the cowboy was brought out; nothing taken");
+    return PaidSpawn::Paused;
   }
   if (paidBefore || TakePayment(CowboyHireCents)) return PaidSpawn::Created;
   Log("a hire refused: the money ran short while the cowboy was brought out; rider and horse were sent away, "
@@ -153,6 +158,7 @@ void HireCowboy() {
   static const PaidSpawnText refusals[] = {
       {PaidSpawn::NotCreated, "No cowboy turned up for hire. No money was taken."},
       {PaidSpawn::NotPaid, NoMoneyForCowboy},
+      {PaidSpawn::Paused, "The game was paused while the cowboy rode up. No money was taken."},
   };
   PaidSpawn outcome = SpawnCowboy(s, nullptr, cowboy);
   if (outcome != PaidSpawn::Created) {

@@ -23,6 +23,7 @@ static void ScriptEntry() {
   else
     Log("the script started again (the game loaded a save): the mode starts afresh");
   SetHostNoteSink(Log);  // a model slow to load is logged
+  SetEarlierStartsCharactersAside();  // an earlier start's herd and hands, for the stand-up to see to
   StartRanchAfresh();  // what an earlier start left, handed back; every global as at load
   LoadSettings();      // Drover.ini beside the plug-in: keys and start values, logged
   StandRanchUpAgain(); // with KeepRanch, the ranch as the loaded save knew it, from the book

@@ -7,6 +7,7 @@
 #include "host/waits.h"
 #include "log/field_notes.h"
 #include "log/log.h"
+#include "story/story.h"
 #include "ui/ui.h"
 
 constexpr int32_t StrayChancePercent = 20;
@@ -30,6 +31,13 @@ static PaidSpawn SpawnPaidCow(const Vec3& spawnPoint, Hash model, int32_t priceC
     Log("a cow purchase dropped: the game loaded a save while the cow was brought out; nothing taken");
     DeleteCharacter(&cow);
     return PaidSpawn::NotCreated;
+  }
+  // A save made in the menu must not hold the money without the cow, nor the book the cow without
+  // the money: nothing is charged while the game may be saving.
+  if (GamePaused()) {
+    Log("a cow purchase dropped: the pause menu was up when the cow was brought out; nothing taken");
+    DeleteCharacter(&cow);
+    return PaidSpawn::Paused;
   }
   // No frame passes from here to the charge, so the balance tested is the one charged.
   if (!TakePayment(priceCents)) {

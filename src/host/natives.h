@@ -99,6 +99,7 @@ constexpr UINT64 RandomEventFlag      = 0x924D54E5698AE3E0;  // () -> bool: a ra
 constexpr UINT64 IsPlayerPlaying      = 0xBFFB35986CAAE58C;  // (player index) -> bool: false while dead or arrested
 constexpr UINT64 LawIncidentActive    = 0xAD401C63158ACBAA;  // (player index) -> bool: the law is after the player
 constexpr UINT64 PedsInCombatWith     = 0x5407B7288D0478B7;  // (ped, 1 << 9) -> int32: characters fighting the ped
+constexpr UINT64 SaveIsPending        = 0x3CF46F55C6585590;  // () -> bool: an autosave waits to be written
 }  // namespace NativeHash
 
 using NativeInvoker::Invoke;
@@ -204,6 +205,7 @@ inline bool IsHudHidden() { return Invoke<bool>(NativeHash::IsHudHidden); }
 inline bool IsRadarHidden() { return Invoke<bool>(NativeHash::IsRadarHidden); }
 inline bool MissionFlag() { return Invoke<bool>(NativeHash::MissionFlag); }
 inline bool RandomEventFlag() { return Invoke<bool>(NativeHash::RandomEventFlag); }
+inline bool SaveIsPending() { return Invoke<bool>(NativeHash::SaveIsPending); }
 inline bool IsPlayerPlaying(int32_t player) { return Invoke<bool>(NativeHash::IsPlayerPlaying, player); }
 inline bool LawIncidentActive(int32_t player) { return Invoke<bool>(NativeHash::LawIncidentActive, player); }
 inline int32_t PedsInCombatWith(Ped ped) { return Invoke<int32_t>(NativeHash::PedsInCombatWith, ped, 1 << 9); }

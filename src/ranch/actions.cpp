@@ -132,6 +132,7 @@ static void BuyOneCow() {
       {PaidSpawn::Created, "You bought a Cow!"},
       {PaidSpawn::NotCreated, "The cow could not be brought out. No money was taken."},
       {PaidSpawn::NotPaid, NoMoneyForCow},
+      {PaidSpawn::Paused, "The game was paused while the cow was brought out. No money was taken."},
   };
   ShowStatusMessage(TextOfOutcome(outcomes, BuyCow(spawn, CowPriceCents)));
 }

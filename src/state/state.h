@@ -87,6 +87,7 @@ enum class PaidSpawn {
   Created,     // created and paid for
   NotCreated,  // the game did not create all of it; what it did create was deleted, nothing taken
   NotPaid,     // created, then the balance no longer covered the price: deleted, nothing taken
+  Paused,      // created with the pause menu up (the game may be saving): deleted, nothing taken
 };
 
 // The status text a purchase's outcome shows.

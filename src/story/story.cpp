@@ -18,6 +18,7 @@ enum Question {
   RandomEvent,
   Wanted,
   InCombat,
+  SavePending,
   QuestionCount
 };
 
@@ -34,6 +35,7 @@ bool (*const Natives[QuestionCount])() = {
     [] { return RandomEventFlag(); },
     [] { return LawIncidentActive(PlayerIndex()); },
     [] { return PedsInCombatWith(PlayerCharacter()) > 0; },
+    [] { return SaveIsPending(); },
 };
 
 struct Answer {
@@ -70,12 +72,19 @@ bool StoryTookPlayer() { return !Ask(FadedIn) || Ask(Mission) || (Ask(HudHidden)
 
 bool ScreenDark() { return !Ask(FadedIn); }
 
-void WaitForStandUpMoment() {
+bool GamePaused() { return Ask(PauseMenu); }
+
+bool GameMaySave() { return Ask(PauseMenu) || Ask(SavePending); }
+
+int32_t WaitForStandUpMoment() {
+  int32_t calendar = -1;
   for (;;) {
     int32_t player = PlayerIndex();
-    if (!LoadingScreenActive() && IsScreenFadedIn() && PlayerControlOn(player) && IsPlayerPlaying(player) &&
-        !MissionFlag())
-      return;
+    bool loading = LoadingScreenActive();
+    if (loading) calendar = -1;  // another load: its own calendar counts
+    else if (calendar < 0) calendar = CalendarSeconds();
+    if (!loading && IsScreenFadedIn() && PlayerControlOn(player) && IsPlayerPlaying(player) && !MissionFlag())
+      return calendar;
     scriptWait(0);
     ForgetStoryAnswers();  // these waits are not counted as the pass's frames
   }

@@ -37,9 +37,18 @@ bool StoryTookPlayer();
 // The screen is dark: nobody sees the world.
 bool ScreenDark();
 
+// The pause menu (or another frontend menu) is up: the game stands, and a purchase waits for it.
+bool GamePaused();
+
+// The game may be saving now: the pause menu is up (a save from the menu, or the dialog after
+// sleeping) or an autosave is pending.
+bool GameMaySave();
+
 // Frame by frame until the player is back in the world after a load: no loading screen, the screen
 // faded in, the player playing and in control, and no mission running. Asks afresh each frame.
-void WaitForStandUpMoment();
+// Gives the calendar as read on the wait's first frame with no loading screen up: the moment the
+// loaded save was made, before the calendar runs on while the player waits for control.
+int32_t WaitForStandUpMoment();
 
 // Each start of the script: no answer of an earlier start is kept.
 void ForgetStoryAnswers();

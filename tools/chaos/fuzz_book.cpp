@@ -25,27 +25,48 @@ void ReadOne(const uint8_t* data, std::size_t size) {
   std::string why;
   if (!ReadBook(text.data(), text.size(), &book, &why)) {
     if (why.rfind("line ", 0) != 0) Fail("a refusal that names no line", text);
-    if (!book.entries.empty()) Fail("a refused book with entries", text);
+    if (!book.histories.empty() || !book.characters.empty()) Fail("a refused book with pages", text);
     return;
   }
-  if (book.entries.size() > BookMaxEntries) Fail("more entries than a book keeps", text);
+  if (EntryCount(book) > BookMaxEntries || book.histories.size() > BookMaxHistories)
+    Fail("more entries or histories than a book keeps", text);
   std::string written = WriteBook(book);
   RanchBook again;
   if (!ReadBook(written.data(), written.size(), &again, &why)) Fail(("what was read does not read back: " + why).c_str(), text);
   if (WriteBook(again) != written) Fail("what was read writes back otherwise", text);
-  if (book.entries.empty()) return;
-  int64_t newest = book.entries.back().stampSeconds;
-  std::map<int64_t, std::size_t> cows;  // each moment's herd, which a fold may move but never count otherwise
-  for (const BookEntry& e : book.entries) cows[e.stampSeconds] = CowCount(e);
-  BookEntry entry = book.entries.front();
+
+  // An entry added to the played history stays its newest, within the bounds, and a fold moves
+  // the herd of the moments it keeps but never counts it otherwise.
+  BookHistory& played = book.Played();
+  int64_t began = played.began;
+  int64_t newest = played.entries.empty() ? played.began : played.entries.back().stampSeconds;
+  std::map<int64_t, std::size_t> cows;
+  for (const BookEntry& e : played.entries) cows[e.stampSeconds] = CowCount(e);
+  BookEntry entry = played.entries.empty() ? BookEntry() : played.entries.front();
   entry.stampSeconds = newest + 1;
+  entry.asWritten.clear();
   AddEntry(book, entry);
-  if (book.entries.back().stampSeconds != newest + 1 || book.entries.size() > BookMaxEntries)
+  if (book.Played().entries.back().stampSeconds != newest + 1 || EntryCount(book) > BookMaxEntries)
     Fail("an entry added to a good book does not stay the newest within the bounds", text);
-  for (const BookEntry& e : book.entries) {
+  for (const BookEntry& e : book.Played().entries)
     if (e.stampSeconds <= newest && CowCount(e) != cows[e.stampSeconds]) Fail("a fold changed a moment's herd", text);
-    if (CowsOf(e).size() != CowCount(e)) Fail("a folded herd stands up another number of cows", text);
-  }
+  for (const BookHistory& h : book.histories)
+    for (const BookEntry& e : h.entries)
+      if (CowsOf(e).size() != CowCount(e)) Fail("a folded herd stands up another number of cows", text);
+
+  // A save marked now is found with that entry; a start from an older save begins a history; the
+  // book stays within its bounds and reads back.
+  MarkSaveMoment(book, newest + 1);
+  BookFind find = FindRanchOfSave(book, newest + 1);
+  if (!find.bySave || find.entry == nullptr || find.entry->stampSeconds != newest + 1)
+    Fail("a save just marked does not find its entry", text);
+  BeginPlaying(book, FindRanchOfSave(book, began), newest + 2);
+  if (EntryCount(book) > BookMaxEntries || book.histories.size() > BookMaxHistories)
+    Fail("a new history breaks the bounds", text);
+  for (const BookHistory& h : book.histories)
+    if (h.saves.size() > BookMaxSaves) Fail("more saves than a history keeps", text);
+  written = WriteBook(book);
+  if (!ReadBook(written.data(), written.size(), &again, &why)) Fail(("a book played on does not read back: " + why).c_str(), text);
   CalendarText(newest);
 }
 
