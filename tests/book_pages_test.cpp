@@ -47,6 +47,7 @@ const char Good[] =
 const char Good2[] =
     "Drover ranch book, version 2\n"
     "characters 4098 4353\n"
+    "forgotten 42870000 42875000\n"
     "history 42876000\n"
     "entry 42876000 purchase\n"
     "switches herding 1 raids 0 cowboys 1 overlay 1\n"
@@ -114,7 +115,7 @@ TEST(BookPages, GoodBooksAreRead) {
        1},
       {"a folded line of cows", std::string(Good).replace(0 + std::string(Good).find("cow 1422"), 4, "cows 40 "), 1},
       {"histories and saves", Good2, 2},
-      {"no characters, a history of saves alone", "Drover ranch book, version 2\ncharacters\nhistory 5\nsave 5 9 none\n", 0},
+      {"no characters, a history of saves alone", "Drover ranch book, version 2\ncharacters\nforgotten none\nhistory 5\nsave 5 9 none\n", 0},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -177,14 +178,16 @@ TEST(BookPages, DamagedBooksAreRefusedWhole) {
   const Case cases2[] = {
       {"no characters line", with2("characters 4098 4353\n", ""), "line 2: the ranch's characters"},
       {"a character that is no handle", with2("4353", "x"), "line 2: a character is no handle"},
-      {"a history that begins at no moment", with2("history 42876000", "history soon"), "line 3: the history's start"},
-      {"an entry before any history", with2("history 42876000\n", ""), "line 3: a history should begin here"},
-      {"a save that ends before it begins", with2("42876010 42876020", "42876020 42876010"), "line 11: a save is not"},
-      {"a save with no entry word", with2(" none", " nothing"), "line 12: a save is not"},
-      {"saves out of order", with2("42876030 42876030", "42876000 42876000"), "line 12: the saves are out of order"},
+      {"a history that begins at no moment", with2("history 42876000", "history soon"), "line 4: the history's start"},
+      {"an entry before any history", with2("history 42876000\n", ""), "line 4: a history should begin here"},
+      {"a save that ends before it begins", with2("42876010 42876020", "42876020 42876010"), "line 12: a save is not"},
+      {"a save with no entry word", with2(" none", " nothing"), "line 13: a save is not"},
+      {"saves out of order", with2("42876030 42876030", "42876000 42876000"), "line 13: the saves are out of order"},
       {"an entry after the saves", good2.substr(0, good2.find("history 42876015")) +
                                        good2.substr(good2.find("entry 42876015")),
-       "line 13: an entry after the history's saves"},
+       "line 14: an entry after the history's saves"},
+      {"what was forgotten ending before it began", with2("42870000 42875000", "42875000 42870000"),
+       "line 3: what the book forgot"},
       {"a version 1 book with a save", with("end\n", "end\nsave 1 2 none\n"), "line 9: an entry should begin"},
   };
   for (const std::vector<Case>& set : {std::vector<Case>(std::begin(cases), std::end(cases)),
@@ -291,6 +294,9 @@ TEST(BookPages, ASaveFindsTheRanchOfTheHistoryItWasMadeIn) {
     EXPECT_EQ(f.history, c.history) << c.calendar;
   }
   EXPECT_FALSE(FindRanchOfSave(book, 99).found) << "older than every history: the ranch starts afresh";
+  book.Forget(390, 395);  // a history that gave way to the bounds covered these
+  BookFind forgotten = FindRanchOfSave(book, 392);
+  EXPECT_TRUE(!forgotten.found && forgotten.beyondReach) << "no guess from another history";
   book.histories[0].saves.push_back({400, 400, -1});  // a save made with nothing (after a sale of all)
   BookFind none = FindRanchOfSave(book, 400);
   EXPECT_TRUE(none.found && none.bySave && none.entry == nullptr);
@@ -362,20 +368,20 @@ TEST(BookPages, TheFoldKeepsTheBookBoundedTheNewestWholeAndRepeatsGivingWayFirst
       if (e.stampSeconds == stamp) return true;
     return false;
   };
-  AddEntry(book, Entry(1000000, 7));
+  AddEntry(book, Entry(10000000, 7));
   ASSERT_EQ(book.Played().entries.size(), BookMaxEntries);
   EXPECT_FALSE(has(6 * 3600)) << "the oldest repeat went first";
   EXPECT_TRUE(has(0) && has(12 * 3600));
-  AddEntry(book, Entry(1000001, 8));
+  AddEntry(book, Entry(10000001, 8));
   EXPECT_FALSE(has(12 * 3600)) << "then the next repeat";
   EXPECT_TRUE(has(0));
-  AddEntry(book, Entry(1000002, 7));
+  AddEntry(book, Entry(10000002, 7));
   EXPECT_FALSE(has(0)) << "no repeat left: the oldest entry";
   EXPECT_TRUE(has(3600));
   // A save made in a repeat's time comes back with the herd of the entry before, the same herd.
   ASSERT_NE(EntryAsOf(book.Played(), 6 * 3600 + 10), nullptr);
   EXPECT_EQ(EntryAsOf(book.Played(), 6 * 3600 + 10)->cows.size(), 0u);
-  EXPECT_EQ(book.Played().entries.back().stampSeconds, 1000002);
+  EXPECT_EQ(book.Played().entries.back().stampSeconds, 10000002);
   EXPECT_EQ(book.Played().entries[book.Played().entries.size() - BookKeptWhole].stampSeconds, (BookMaxEntries - BookKeptWhole + 3) * 3600);
 
   RanchBook big;  // a herd so large that the bytes bound folds the herds of all but the newest
@@ -440,7 +446,7 @@ TEST(BookPages, AFoldedRepeatPassesOnAWagePaidInItsTime) {
     for (int i = 0; i < static_cast<int>(BookMaxEntries); ++i) book.Played().entries.push_back(Entry(i * 3600, i, 1));
     book.Played().entries[1] = Entry(3600, 0, 1);  // repeats the herd and hand of the first entry
     book.Played().entries[1].wagesPaidMsAgo = c.laterWagesPaidMsAgo;
-    AddEntry(book, Entry(1000000, 40, 1));
+    AddEntry(book, Entry(10000000, 40, 1));
     ASSERT_EQ(book.Played().entries.size(), BookMaxEntries);
     ASSERT_EQ(book.Played().entries[0].stampSeconds, 0);
     EXPECT_EQ(book.Played().entries[1].stampSeconds, 2 * 3600) << "the repeat folded";

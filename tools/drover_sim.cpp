@@ -431,11 +431,14 @@ void LookAtWhatCameBack(sim::Driver& d, scenarios::Run& run, const ComeBack& loo
 // timeline notes which.
 void DoMomentsDue(sim::Driver& d, scenarios::Run& run, Moments& m) {
   int64_t at = d.GameTime() - m.startMs;
-  for (; m.nextSave < m.o.savesMs.size() && at >= m.o.savesMs[m.nextSave]; ++m.nextSave) {
+  // A save runs frames of its own (the pause menu up), each of which comes back here: the moment
+  // is counted done before.
+  while (m.nextSave < m.o.savesMs.size() && at >= m.o.savesMs[m.nextSave]) {
+    ++m.nextSave;
     m.savedHerd = scenarios::HudNumber(d, "Herd size");  // the overlay is hidden while the menu is up
-    d.SaveGame();
     run.Note(d, "the player saves the game with " + scenarios::Money(d.Cash()) + " and a herd of " +
                     std::to_string(m.savedHerd));
+    d.SaveGame();
   }
   for (; m.nextLoad < m.o.saveLoadsMs.size() && at >= m.o.saveLoadsMs[m.nextLoad]; ++m.nextLoad) {
     bool restarts = d.Readings().restartsScriptOnLoad;

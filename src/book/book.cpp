@@ -63,6 +63,10 @@ static std::vector<Ped> LastRanchCharacters;  // cows and riders as the newest e
 // The calendar of this start, seconds: the moment the loaded save was made, as near as the mode
 // can read it (the first frame the loading screen was down).
 static int32_t StartCalendarSeconds = -1;
+// Whether a loading screen came before this start's stand-up: a save may have been loaded, of any
+// history. Without one (the plug-in loaded again, the script started again) the world is the one
+// played last, and so is its history.
+static bool StartAfterLoadingScreen = false;
 // Cows and cowboys paid for that the game would not create at this start's stand-up: every entry
 // of this start keeps them, so that a later start brings them back.
 static std::vector<BookCow> OwedCows;
@@ -71,6 +75,7 @@ static std::vector<BookCowboy> OwedCowboys;
 // again with no save loaded): deleted before this start stands the ranch up, or, without
 // KeepRanch, handed back to the game. Whole load.
 static std::vector<Ped> EarlierStartsCharacters;
+static bool StartedInThisLoad = false;  // a start of this load has stood the ranch up: whole load
 // The save moment (the pause menu up, an autosave pending) while it lasts.
 static bool InSaveMoment = false;
 static bool SaveSpanUnwritten = false;
@@ -239,14 +244,19 @@ static void CreateTheRanchOf(const BookEntry& e, int64_t savedAt) {
 // load, none of these numbers names one.
 static void DeleteEarlierStartsCharacters() {
   std::vector<Ped> earlier = EarlierStartsCharacters;
-  for (uint32_t handle : Book.characters) earlier.push_back(static_cast<Ped>(handle));
+  // The book's list is an earlier load's: within this load the script's own lists are the truth.
+  if (!StartedInThisLoad)
+    for (uint32_t handle : Book.characters) earlier.push_back(static_cast<Ped>(handle));
+  StartedInThisLoad = true;
   EarlierStartsCharacters.clear();
   Book.characters.clear();
+  std::sort(earlier.begin(), earlier.end());
+  earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
   std::size_t deleted = 0;
   for (Ped ped : earlier) {
     if (ped == 0 || !EntityExists(ped)) continue;
     DeleteCharacter(&ped);
-    deleted += !EntityExists(ped);
+    ++deleted;
   }
   if (deleted > 0)
     Log("an earlier start's " + Counted(deleted, "character", "characters") +
@@ -256,11 +266,14 @@ static void DeleteEarlierStartsCharacters() {
 // Why the book stands up what it does, for the log.
 static std::string HowFound(const BookFind& find, int64_t calendar) {
   std::string when = CalendarText(calendar);
+  if (find.beyondReach)
+    return "the ranch book no longer reaches back to the save made on " + CalendarText(find.savedAt) +
+           " (it keeps the latest " + std::to_string(BookMaxEntries) + " changes of all plays): the ranch starts afresh";
   if (!find.found) return "the ranch book holds nothing as old as " + when + " (a new game, or an older save): the ranch starts afresh";
   if (find.bySave)
-    return "a save made on " + CalendarText(find.savedAt) + " was loaded: " +
+    return "the ranch book knows the save made on " + CalendarText(find.savedAt) + ": " +
            (find.entry != nullptr ? "the ranch of that save stands up again" : "the ranch had nothing then");
-  return "no save the book knows was made at " + when + " (a save made while the book could not be written, or " +
+  return "the ranch book knows no save made on " + when + " (one made while the book could not be written, or " +
          "older than the book reaches): " +
          (find.entry != nullptr ? "the newest ranch no later than it, in the play last played, stands up"
                                 : "the play last played had nothing then, so the ranch starts afresh");
@@ -273,7 +286,10 @@ static void StandUpFromTheBook() {
   bool found = false;
   if (!ReadBookFile(&Book, &found)) return;
   bool hadEntries = EntryCount(Book) > 0;
-  BookFind find = FindRanchOfSave(Book, calendar);
+  BookFind find;
+  if (!StartAfterLoadingScreen && !Book.histories.empty())
+    find = FindRanchOfSave(Book, calendar, Book.histories.size() - 1);
+  if (!find.found) find = FindRanchOfSave(Book, calendar);
   bool standsUp = find.entry != nullptr;
   BookEntry standing = standsUp ? *find.entry : BookEntry();
   int64_t savedAt = find.savedAt;
@@ -287,6 +303,7 @@ static void StandUpFromTheBook() {
   OwedCows.clear();
   OwedCowboys.clear();
   if (hadEntries) Log(HowFound(find, calendar));
+  if (find.beyondReach) ShowStatusMessage("The ranch book no longer reaches back to this save. The ranch starts afresh.");
   if (standsUp) {
     CreateTheRanchOf(standing, savedAt);
     // What stands is the played history's newest entry from here on, a cow the game would not
@@ -324,7 +341,11 @@ void StandRanchUpAgain() {
     EarlierStartsCharacters.clear();
     return;
   }
-  StartCalendarSeconds = WaitForStandUpMoment();
+  // The earlier start's herd goes at once: the book holds it, paid for, and brings it back.
+  for (Ped& ped : EarlierStartsCharacters) DeleteCharacter(&ped);
+  EarlierStartsCharacters.clear();
+  StartAfterLoadingScreen = false;
+  StartCalendarSeconds = WaitForStandUpMoment(&StartAfterLoadingScreen);
   StandUpFromTheBook();
 }
 
@@ -345,7 +366,8 @@ static bool LoadedBehindTheScreen(int32_t calendar) {
 static void RestartRanchAfterALoad() {
   BookOpen = false;
   LoadingScreenInAWait = false;
-  int32_t calendar = WaitForStandUpMoment();
+  bool sawLoadingScreen = true;
+  int32_t calendar = WaitForStandUpMoment(&sawLoadingScreen);
   if (CalendarAfterWaitedLoad >= 0) calendar = CalendarAfterWaitedLoad;
   CalendarAfterWaitedLoad = -1;
   if (!LoadedBehindTheScreen(calendar)) {
@@ -357,6 +379,7 @@ static void RestartRanchAfterALoad() {
   HandBackHerd();
   HandBackCowboys();
   StartCalendarSeconds = calendar;
+  StartAfterLoadingScreen = true;
   StandUpFromTheBook();
 }
 

@@ -94,6 +94,20 @@ static void WriteEntry(std::string& out, const BookEntry& e) {
   out += "end\n";
 }
 
+void RanchBook::Forget(int64_t from, int64_t to) {
+  if (to < from) return;
+  forgottenFrom = forgottenFrom < 0 ? from : std::min(forgottenFrom, from);
+  forgottenTo = std::max(forgottenTo, to);
+}
+
+// The calendar a history covers: from its start to its latest entry or save.
+static void ForgetHistory(RanchBook& book, const BookHistory& h) {
+  int64_t to = h.began;
+  if (!h.entries.empty()) to = std::max(to, h.entries.back().stampSeconds);
+  for (const BookSave& save : h.saves) to = std::max(to, save.to);
+  book.Forget(h.began, to);
+}
+
 BookHistory& RanchBook::Played() {
   if (histories.empty()) histories.emplace_back();
   return histories.back();
@@ -121,10 +135,20 @@ static void WriteCharacters(std::string& out, const std::vector<uint32_t>& chara
   out += '\n';
 }
 
+static void WriteForgotten(std::string& out, const RanchBook& book) {
+  char line[BookLineBytes];
+  if (book.forgottenFrom < 0)
+    out += "forgotten none\n";
+  else
+    Append(out, line, std::snprintf(line, sizeof line, "forgotten %lld %lld\n", static_cast<long long>(book.forgottenFrom),
+                                    static_cast<long long>(book.forgottenTo)));
+}
+
 std::string WriteBook(const RanchBook& book) {
   std::string out = BookFirstLine;
   out += '\n';
   WriteCharacters(out, book.characters);
+  WriteForgotten(out, book);
   for (const BookHistory& h : book.histories) {
     WriteHistoryHead(out, h);
     for (const BookEntry& e : h.entries) WriteEntry(out, e);
@@ -351,6 +375,18 @@ bool ReadCharacters(LineReader& lines, RanchBook& book, std::string* why) {
   return true;
 }
 
+// "forgotten none", or "forgotten FROM TO": the calendar of what gave way to the bounds.
+bool ReadForgotten(LineReader& lines, RanchBook& book, std::string* why) {
+  if (lines.line == "forgotten none") return true;
+  std::vector<std::string> w = Words(lines.line, 3);
+  long long from = 0, to = 0;
+  if (w.size() != 3 || w[0] != "forgotten" || !Integer(w[1], 0, INT32_MAX, &from) || !Integer(w[2], from, INT32_MAX, &to))
+    return Fault(lines, "what the book forgot is not as written", why);
+  book.forgottenFrom = from;
+  book.forgottenTo = to;
+  return true;
+}
+
 bool ReadHistoryHead(LineReader& lines, BookHistory& h, std::string* why) {
   std::vector<std::string> w = Words(lines.line, 2);
   long long began = 0;
@@ -384,6 +420,11 @@ bool ReadPages(LineReader& lines, bool version1, RanchBook& book, std::string* w
       return Fault(lines, "the book ends before its characters", why);
     }
     if (!ReadCharacters(lines, book, why)) return false;
+    if (!lines.Next()) {
+      ++lines.number;
+      return Fault(lines, "the book ends before what it forgot", why);
+    }
+    if (!ReadForgotten(lines, book, why)) return false;
   }
   std::size_t entries = 0;
   while (lines.Next()) {
@@ -466,7 +507,10 @@ bool MarkSaveMoment(RanchBook& book, int64_t calendar) {
     }
   }
   h.saves.push_back({calendar, calendar, inForce});
-  if (h.saves.size() > BookMaxSaves) h.saves.erase(h.saves.begin());
+  if (h.saves.size() > BookMaxSaves) {
+    book.Forget(h.saves.front().from, h.saves.front().to);
+    h.saves.erase(h.saves.begin());
+  }
   return true;
 }
 
@@ -476,10 +520,10 @@ static const BookEntry* EntryOfSave(const BookHistory& h, const BookSave& save) 
   return save.entryStamp < 0 ? nullptr : EntryAsOf(h, save.entryStamp);
 }
 
-BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar) {
+BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar, std::size_t first) {
   BookFind find;
   int64_t nearest = INT64_MAX;
-  for (std::size_t i = book.histories.size(); i-- > 0;) {
+  for (std::size_t i = book.histories.size(); i-- > first;) {
     const std::vector<BookSave>& saves = book.histories[i].saves;
     for (auto save = saves.rbegin(); save != saves.rend(); ++save) {
       if (calendar < save->from || calendar > save->to + BookSaveSlackSeconds) continue;
@@ -489,11 +533,17 @@ BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar) {
       find.found = find.bySave = true;
       find.history = i;
       find.entry = EntryOfSave(book.histories[i], *save);
+      find.beyondReach = find.entry == nullptr && save->entryStamp >= 0;
       find.savedAt = std::min(calendar, save->to);
     }
   }
   if (find.found) return find;
-  for (std::size_t i = book.histories.size(); i-- > 0;) {
+  if (first == 0 && book.forgottenFrom >= 0 && calendar >= book.forgottenFrom && calendar <= book.forgottenTo + BookSaveSlackSeconds) {
+    find.beyondReach = true;  // a save of a history that gave way, most likely: guess nothing
+    find.savedAt = calendar;
+    return find;
+  }
+  for (std::size_t i = book.histories.size(); i-- > first;) {
     if (book.histories[i].began > calendar) continue;
     find.found = true;
     find.history = i;
@@ -612,6 +662,7 @@ static bool FoldCows(BookEntry& e) {
 static std::size_t BytesBesideEntries(const RanchBook& book) {
   std::string lines = BookFirstLine;
   WriteCharacters(lines, book.characters);
+  WriteForgotten(lines, book);
   for (const BookHistory& h : book.histories) {
     WriteHistoryHead(lines, h);
     for (const BookSave& save : h.saves) WriteSave(lines, save);
@@ -621,7 +672,10 @@ static std::size_t BytesBesideEntries(const RanchBook& book) {
 
 void FoldBook(RanchBook& book) {
   std::vector<BookHistory>& histories = book.histories;
-  while (histories.size() > BookMaxHistories) histories.erase(histories.begin());
+  while (histories.size() > BookMaxHistories) {
+    ForgetHistory(book, histories.front());
+    histories.erase(histories.begin());
+  }
   std::size_t entries = EntryCount(book);
   std::size_t bytes = BytesBesideEntries(book);
   for (BookHistory& h : histories)
@@ -678,6 +732,7 @@ void FoldBook(RanchBook& book) {
       // Left: histories of saves alone, the least recently played giving way.
       if (histories.size() < 2) break;
       entries -= histories.front().entries.size();
+      ForgetHistory(book, histories.front());
       histories.erase(histories.begin());
       bytes = BytesBesideEntries(book);
       for (BookHistory& h : histories)

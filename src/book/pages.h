@@ -86,14 +86,19 @@ struct RanchBook {
   // The ranch's characters as the newest entry saw them (cows, riders, horses): a start that finds
   // them still in the world (the plug-in loaded again, no save loaded) deletes them first.
   std::vector<uint32_t> characters;
+  // The calendar a history or save that gave way to the bounds covered, from the earliest to the
+  // latest; -1 while none has. A save loaded from then that the book no longer finds is beyond its
+  // reach: the ranch starts afresh rather than guess from another history.
+  int64_t forgottenFrom = -1, forgottenTo = -1;
+  void Forget(int64_t from, int64_t to);
   // The history played now; one begun at the calendar's start when there is none.
   BookHistory& Played();
 };
 
 extern const char BookFirstLine[];                      // "Drover ranch book, version 2"
 extern const char BookFirstLineVersion1[];              // a book of one history and no saves
-constexpr std::size_t BookMaxEntries = 160;             // older ones are folded away beyond this, all histories together
-constexpr std::size_t BookMaxHistories = 48;            // the least recently played give way beyond this
+constexpr std::size_t BookMaxEntries = 320;             // older ones are folded away beyond this, all histories together
+constexpr std::size_t BookMaxHistories = 96;            // the least recently played give way beyond this
 constexpr std::size_t BookMaxSaves = 64;                // in one history, the oldest giving way
 constexpr std::size_t BookKeptWhole = 8;                // the newest entries keep each cow's place
 constexpr std::size_t BookMaxBytes = 192u * 1024u;      // the written book, once folded
@@ -151,9 +156,11 @@ struct BookFind {
   bool found = false;              // a history was found (its entry may still be none)
   const BookEntry* entry = nullptr;  // null: nothing stands
   bool bySave = false;             // found by a save span
+  bool beyondReach = false;        // the save's entry was folded away: the book no longer reaches it
   int64_t savedAt = 0;             // the calendar of the save, as near as the book knows
 };
-BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar);
+// Only the histories from `first` on are looked at (the last alone: the history played now).
+BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar, std::size_t first = 0);
 
 // A start stands the found ranch up at the calendar: the found history goes on where the start is
 // its newest moment; else a new history begins at the calendar, holding a copy of the entry found

@@ -76,12 +76,15 @@ bool GamePaused() { return Ask(PauseMenu); }
 
 bool GameMaySave() { return Ask(PauseMenu) || Ask(SavePending); }
 
-int32_t WaitForStandUpMoment() {
+int32_t WaitForStandUpMoment(bool* sawLoadingScreen) {
   int32_t calendar = -1;
   for (;;) {
     int32_t player = PlayerIndex();
     bool loading = LoadingScreenActive();
-    if (loading) calendar = -1;  // another load: its own calendar counts
+    if (loading) {
+      calendar = -1;  // another load: its own calendar counts
+      *sawLoadingScreen = true;
+    }
     else if (calendar < 0) calendar = CalendarSeconds();
     if (!loading && IsScreenFadedIn() && PlayerControlOn(player) && IsPlayerPlaying(player) && !MissionFlag())
       return calendar;

@@ -48,7 +48,8 @@ bool GameMaySave();
 // faded in, the player playing and in control, and no mission running. Asks afresh each frame.
 // Gives the calendar as read on the wait's first frame with no loading screen up: the moment the
 // loaded save was made, before the calendar runs on while the player waits for control.
-int32_t WaitForStandUpMoment();
+// *sawLoadingScreen is set when a loading screen was up in the wait (and left as it was when not).
+int32_t WaitForStandUpMoment(bool* sawLoadingScreen);
 
 // Each start of the script: no answer of an earlier start is kept.
 void ForgetStoryAnswers();

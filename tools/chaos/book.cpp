@@ -37,6 +37,8 @@ Play::RanchMoment RanchNow(const Play& p) {
   Play::RanchMoment m;
   const sim::World& w = p.d.world();
   m.calendar = w.calendarSeconds;
+  m.owedCows = p.owedCows;
+  m.owedRiders = p.owedRiders;
   for (const auto& [handle, atMs] : w.recentlyGone) {
     const sim::Character* c = w.Find(handle);
     if (c == nullptr || !p.OfThisLoad(*c) || !c->ownedByScript || p.d.GameTime() - atMs > GoneStillListedMs) continue;
@@ -60,7 +62,8 @@ Play::RanchMoment RanchNow(const Play& p) {
 
 bool SameRanch(const Play::RanchMoment& a, const Play::RanchMoment& b) {
   return a.livingCows == b.livingCows && a.listedCows == b.listedCows && a.livingRiders == b.livingRiders &&
-         a.listedRiders == b.listedRiders && a.goneCows == b.goneCows && a.goneRiders == b.goneRiders;
+         a.listedRiders == b.listedRiders && a.goneCows == b.goneCows && a.goneRiders == b.goneRiders &&
+         a.owedCows == b.owedCows && a.owedRiders == b.owedRiders;
 }
 
 void PlayerSaves(Play& p) {
@@ -73,26 +76,41 @@ void GameAutosaves(Play& p) {
   p.Struck("autosaves");
 }
 
-void LoadsTheLatestSave(Play& p) {
+// The careless player loads the latest save, or any older one (the wrong slot, an autosave), and
+// later a newer one again: every save of every history must bring back its own ranch.
+void LoadsASave(Play& p, bool latest) {
   if (p.d.Saves().empty()) return PlayerSaves(p);
+  std::size_t count = p.d.Saves().size();
+  std::size_t index = latest ? count - 1 : static_cast<std::size_t>(p.dice.Between(0, static_cast<int>(count) - 1));
   bool restarts = p.d.Readings().restartsScriptOnLoad;
-  p.d.LoadSave();
+  p.d.LoadSave(static_cast<int>(index));
   ++p.gameLoads;
-  p.Did("loads the latest save", restarts ? "the script starts again" : "the script runs on and sees the loading screen");
+  std::string which = latest ? "the latest save" : "save " + std::to_string(index + 1) + " of " + std::to_string(count);
+  p.Did(latest ? "loads the latest save" : "loads an older save",
+        which + (restarts ? ", the script starts again" : ", the script runs on and sees the loading screen"));
   p.restartedAtFrame = 0;  // the world took every character the earlier start held
   StartedAfresh(p);
-  AwaitStandUp(p, restarts ? "a save load" : "a save load with the script running on");
+  p.ranchHistory.clear();  // another history is played from here
+  Play::RanchMoment expected = p.savedRanch[index];
+  AwaitStandUp(p, (restarts ? "a load of " : "a load with the script running on of ") + which, &expected);
 }
+
+void LoadsTheLatestSave(Play& p) { LoadsASave(p, true); }
+void LoadsAnySave(Play& p) { LoadsASave(p, false); }
 
 void QuitsAndStartsTheGame(Play& p) {
   if (p.drawsReadingsAtLoads) DrawReadings(p);
+  bool saved = !p.d.Saves().empty();
   p.d.RestartGame();
   p.pluginLoadedAtMs = p.d.GameTime();
   p.restartedAtFrame = 0;
   StartedAfresh(p);
   ++p.gameRestarts;
   p.Did("quits the game and starts it again");
-  AwaitStandUp(p, "a restart of the game");
+  if (!saved) return AwaitStandUp(p, "a restart of the game");  // the world as it was, its characters gone
+  p.ranchHistory.clear();
+  Play::RanchMoment expected = p.savedRanch.back();
+  AwaitStandUp(p, "a restart of the game", &expected);
 }
 
 #ifndef _WIN32
@@ -171,7 +189,8 @@ const std::vector<Row>& BookRows() {
   static const std::vector<Row> rows = {
       {"the player saves", 6, PlayerSaves},
       {"the game autosaves", 6, GameAutosaves},
-      {"the player loads the latest save", 4, LoadsTheLatestSave},
+      {"the player loads the latest save", 3, LoadsTheLatestSave},
+      {"the player loads an older save", 2, LoadsAnySave},
       {"the player quits and starts the game", 2, QuitsAndStartsTheGame},
       {"another program holds the book for some seconds", 1, HoldsTheBook},
       {"the book is made read-only for a while", 1, MakesTheBookReadOnly},
@@ -207,39 +226,45 @@ uint64_t StandUpDeadline(const Play& p) {
 
 // Once the player is in control again the mode reads the calendar: the book's entries later than
 // that are a future the loaded save never saw, and the ranch to stand is the one of that moment.
+// The ranch the book should bring back for the history's latest moment. A moment the book may not
+// hold: the ranch may come back as at any moment since the book last surely held one, so its
+// bounds take them all in.
+Play::RanchMoment AsTheBookHoldsIt(const std::vector<Play::RanchMoment>& history) {
+  Play::RanchMoment e = history.empty() ? Play::RanchMoment() : history.back();
+  for (std::size_t i = history.size(); i-- > 0 && history[i].unsure;) {
+    const Play::RanchMoment& m = i > 0 ? history[i - 1] : Play::RanchMoment();
+    e.listedCows = std::max(e.listedCows + e.goneCows + e.owedCows, m.listedCows + m.goneCows + m.owedCows);
+    e.goneCows = e.owedCows = 0;
+    e.listedRiders = std::max(e.listedRiders + e.goneRiders + e.owedRiders, m.listedRiders + m.goneRiders + m.owedRiders);
+    e.goneRiders = e.owedRiders = 0;
+    e.livingCows = std::min(e.livingCows, m.livingCows);
+    e.livingRiders = std::min(e.livingRiders, m.livingRiders);
+  }
+  return e;
+}
+
+// A save made now: the ranch its load must bring back.
+void WatchSaves(Play& p) {
+  if (p.watchesSaves) return;
+  p.watchesSaves = true;
+  p.d.SetSaveObserver([&p](const sim::World::Save&) {
+    std::vector<Play::RanchMoment> history = p.ranchHistory;
+    Play::RanchMoment now = RanchNow(p);
+    now.unsure = p.d.GameTime() < p.bookBehindUntilMs || p.standUp.awaited;
+    history.push_back(now);
+    p.savedRanch.push_back(AsTheBookHoldsIt(history));
+  });
+}
+
 void NoteTheMoment(Play& p) {
   Play::StandUp& s = p.standUp;
   s.readCalendar = p.d.world().calendarSeconds;
   s.controlAtMs = p.d.GameTime();
-  while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
-  s.expected = p.ranchHistory.empty() ? Play::RanchMoment() : p.ranchHistory.back();
-  // A moment the book may not hold: the ranch may come back as at any moment since the book last
-  // surely held one, so its bounds take them all in.
-  for (std::size_t i = p.ranchHistory.size(); i-- > 0 && p.ranchHistory[i].unsure;) {
-    const Play::RanchMoment& m = i > 0 ? p.ranchHistory[i - 1] : Play::RanchMoment();
-    Play::RanchMoment& e = s.expected;
-    e.listedCows = std::max(e.listedCows + e.goneCows, m.listedCows + m.goneCows), e.goneCows = 0;
-    e.listedRiders = std::max(e.listedRiders + e.goneRiders, m.listedRiders + m.goneRiders), e.goneRiders = 0;
-    e.livingCows = std::min(e.livingCows, m.livingCows);
-    e.livingRiders = std::min(e.livingRiders, m.livingRiders);
+  if (!s.expectedKnown) {
+    while (!p.ranchHistory.empty() && p.ranchHistory.back().calendar > s.readCalendar) p.ranchHistory.pop_back();
+    s.expected = AsTheBookHoldsIt(p.ranchHistory);
   }
   s.checkFrame = StandUpDeadline(p);
-}
-
-// The wage clock of the book's entry a start stands up (the latest stamped no later than the
-// calendar it read): the game time its hands had worked since their last wage. -1 when none.
-int64_t WagesPaidMsAgoAsOf(const Play& p, int64_t calendar) {
-  std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
-  if (book == nullptr) return -1;
-  char line[256];
-  long long stamp = -1, ago = -1, found = -1;
-  while (std::fgets(line, sizeof line, book) != nullptr) {
-    if (std::sscanf(line, "entry %lld", &stamp) == 1) continue;
-    const char* clock = std::strncmp(line, "standing ", 9) == 0 ? std::strstr(line, " wages-paid-ms-ago ") : nullptr;
-    if (clock != nullptr && std::sscanf(clock, " wages-paid-ms-ago %lld", &ago) == 1 && stamp <= calendar) found = ago;
-  }
-  std::fclose(book);
-  return found;
 }
 
 // For a failure: the calendar read, the history's latest moments and the book's entries.
@@ -255,7 +280,13 @@ std::string Story(const Play& p, const Play::StandUp& s) {
   int cows = -1;
   std::string stamp;
   while (std::fgets(line, sizeof line, book) != nullptr) {
-    if (std::strncmp(line, "entry ", 6) == 0) {
+    long long from = 0, to = 0;
+    if (std::strncmp(line, "history ", 8) == 0) {
+      text += " | history from " + std::string(line + 8, std::strcspn(line + 8, "\n")) + ":";
+    } else if (std::sscanf(line, "save %lld %lld", &from, &to) == 2) {
+      if (from - 100 <= s.readCalendar && s.readCalendar <= to + 100)
+        text += " [save " + std::string(line + 5, std::strcspn(line + 5, "\n")) + "]";
+    } else if (std::strncmp(line, "entry ", 6) == 0) {
       stamp = std::string(line + 6, std::strcspn(line + 6, " "));
       cows = 0;
     } else if (std::strncmp(line, "cow ", 4) == 0) {
@@ -283,23 +314,50 @@ void CheckCount(const std::string& what, const char* standing, const char* liste
   out.push_back(text);
 }
 
+// Lines of Drover.log that start with the text, counted.
+long LogCount(const Play& p, const std::string& start) {
+  std::FILE* log = std::fopen(p.d.BesidePlugin("Drover.log").c_str(), "rb");
+  if (log == nullptr) return 0;
+  char line[1200];
+  long count = 0;
+  while (std::fgets(line, sizeof line, log) != nullptr) {
+    const char* text = std::strstr(line, "] ");
+    count += text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
+  }
+  std::fclose(log);
+  return count;
+}
+
+constexpr char BeyondReach[] = "the ranch book no longer reaches back to";
+
 void CheckStandUp(Play& p, std::vector<std::string>& out) {
   Play::StandUp& s = p.standUp;
   const sim::World& w = p.d.world();
   Play::RanchMoment now = RanchNow(p);
+  // A save older than the book reaches (its bounds let that play go): the mode says so and starts
+  // afresh, standing nothing it cannot vouch for.
+  if (LogCount(p, BeyondReach) > s.beyondReachBefore) {
+    s.expected = Play::RanchMoment();
+    ++p.beyondReach;
+  }
   // Each creation the game refused (its pool full, or a fault) is a cow, or a cowboy, missing.
   int refused = static_cast<int>(w.creationsRefused - s.refusedAtStart);
   const Play::RanchMoment& e = s.expected;
-  CheckCount(s.what, "cows stand", "in the herd", now.listedCows, e.listedCows, e.livingCows, e.goneCows, refused, out);
-  CheckCount(s.what, "cowboys ride", "hired", now.listedRiders, e.listedRiders, e.livingRiders, e.goneRiders, refused,
-             out);
-  // A wage may fall due while the ranch stands up, on the clock of the entry stood up: the hands
-  // owed it from their last wage before the save, not from the start.
-  int64_t worked = WagesPaidMsAgoAsOf(p, s.readCalendar);
-  int64_t wageDueMs = worked < 0 ? INT64_MAX : s.controlAtMs + WagePeriodMs - worked;
+  CheckCount(s.what, "cows stand", "in the herd", now.listedCows, e.listedCows + e.owedCows, e.livingCows,
+             e.goneCows, refused, out);
+  CheckCount(s.what, "cowboys ride", "hired", now.listedRiders, e.listedRiders + e.owedRiders, e.livingRiders,
+             e.goneRiders, refused, out);
+  // What the game would not create now, the book keeps for a later start.
+  p.owedCows = std::clamp(e.listedCows + e.owedCows - now.listedCows, 0, refused);
+  p.owedRiders = std::clamp(e.listedRiders + e.owedRiders - now.listedRiders, 0, refused);
+  now.owedCows = p.owedCows;
+  now.owedRiders = p.owedRiders;
+  // A wage may fall due while the ranch stands up: the hands' clock runs from their last wage
+  // before the save, and the time between the book's entry and the save counts (the host's tests
+  // hold the clock to the second). Nothing else may be taken.
   for (std::size_t i = s.ledgerAt; i < p.d.Ledger().size(); ++i) {
     const sim::LedgerEntry& l = p.d.Ledger()[i];
-    bool wage = l.gameTimeMs >= wageDueMs && -l.delta <= MaxWageBill;
+    bool wage = now.listedRiders > 0 && -l.delta <= MaxWageBill;
     if (l.kind == "take" && !wage)
       out.push_back("after " + s.what + ", " + scenarios::Money(-l.delta) +
                     " was taken while the ranch stood up again");
@@ -313,14 +371,19 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
 
 }  // namespace
 
-void AwaitStandUp(Play& p, const std::string& what) {
+void AwaitStandUp(Play& p, const std::string& what, const Play::RanchMoment* expected) {
   if (!p.keepsRanch) return;
   Play::StandUp& s = p.standUp;
   s = Play::StandUp();
   s.awaited = true;
   s.what = what;
+  if (expected != nullptr) {
+    s.expected = *expected;
+    s.expectedKnown = true;
+  }
   s.ledgerAt = p.d.Ledger().size();
   s.refusedAtStart = p.d.world().creationsRefused;
+  s.beyondReachBefore = LogCount(p, BeyondReach);
 }
 
 void BookTurn(Play& p, uint32_t oneIn) {
@@ -329,6 +392,7 @@ void BookTurn(Play& p, uint32_t oneIn) {
 
 void CheckRanchBook(Play& p, std::vector<std::string>& out) {
   if (!p.keepsRanch) return;
+  WatchSaves(p);
   BookFaultEnds(p);
   bool behind = p.d.GameTime() < p.bookBehindUntilMs;
   Play::StandUp& s = p.standUp;

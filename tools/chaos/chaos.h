@@ -82,6 +82,9 @@ struct Play {
     // The book may not hold this moment: a fault of the disk kept it from being written. A save
     // made then may bring back the ranch as the book last held it.
     bool unsure = false;
+    // Paid for, but the game would not create them at the start's stand-up: the book keeps them
+    // for a later start.
+    int owedCows = 0, owedRiders = 0;
   };
   struct StandUp {
     bool awaited = false;           // a start of the script is standing the ranch up: nobody acts meanwhile
@@ -92,13 +95,18 @@ struct Play {
     std::size_t ledgerAt = 0;       // nothing may be taken from here on until then
     uint64_t refusedAtStart = 0;    // the game's refusals to create a character, before the start
     bool afterPowerCut = false;     // the log must not find the book damaged
+    bool expectedKnown = false;     // a save was loaded: `expected` is its ranch
+    long beyondReachBefore = 0;     // the log's lines saying a save is older than the book reaches
     RanchMoment expected;
   };
   bool keepsRanch = false;
   bool playsStory = false;          // missions, encounters, death, arrest, fast travel and sleep (StoryTurn)
-  std::vector<RanchMoment> ranchHistory;  // oldest first, calendars rising
+  std::vector<RanchMoment> ranchHistory;  // of the history played now, oldest first, calendars rising
+  std::vector<RanchMoment> savedRanch;    // each save's ranch, as Driver::Saves() lists them
+  bool watchesSaves = false;
+  int owedCows = 0, owedRiders = 0;       // as the latest stand-up left them
   StandUp standUp;
-  long gameLoads = 0, gameRestarts = 0, powerCuts = 0;
+  long gameLoads = 0, gameRestarts = 0, powerCuts = 0, beyondReach = 0;
   // A fault of the book's disk in force (one at a time), till this game time; then a little time
   // for the mode's next try to write what it could not.
   std::string bookFault;
@@ -150,7 +158,8 @@ void Reload(Play& play);
 // the earlier start held.
 void LoadSave(Play& play);
 // A start of the script under KeepRanch: the checks wait for the ranch to stand up again.
-void AwaitStandUp(Play& play, const std::string& what);
+// With `expected`, a save was loaded: the ranch to stand is the one it was made with.
+void AwaitStandUp(Play& play, const std::string& what, const Play::RanchMoment* expected = nullptr);
 // The ranch book's share of the world's frame: now and then the player saves, the game autosaves,
 // loads the latest save, is quit and started again, or loses its power in a write of the book.
 void BookTurn(Play& play, uint32_t oneIn);

@@ -44,6 +44,7 @@ void ReadOne(const uint8_t* data, std::size_t size) {
   for (const BookEntry& e : played.entries) cows[e.stampSeconds] = CowCount(e);
   BookEntry entry = played.entries.empty() ? BookEntry() : played.entries.front();
   entry.stampSeconds = newest + 1;
+  entry.reason = "purchase";
   entry.asWritten.clear();
   AddEntry(book, entry);
   if (book.Played().entries.back().stampSeconds != newest + 1 || EntryCount(book) > BookMaxEntries)
