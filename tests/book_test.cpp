@@ -568,3 +568,67 @@ TEST_F(BookFileTest, UnloadingDuringAWriteLeavesAWholeBook) {
 }
 
 }  // namespace
+
+// A purchase whose cow stands while the pause menu is up is sent away with nothing taken: a save
+// made in the menu holds neither the cow nor its price.
+TEST_F(BookTest, NothingIsChargedWhileThePauseMenuIsUp) {
+  Start();
+  d().SetModelLoadFrames(20);
+  int32_t cash = d().Cash();
+  ASSERT_TRUE(d().CompletePrompt("Buy Cows"));
+  d().RunFrames(2);  // the purchase under way, its model loading
+  d().SetPauseMenuOpen(true);
+  d().RunFrames(60);
+  EXPECT_EQ(Cows(), 0);
+  EXPECT_EQ(d().Cash(), cash);
+  d().SetPauseMenuOpen(false);
+  d().RunFrames(60);
+  EXPECT_EQ(Cows(), 0) << "dropped, not charged later";
+  EXPECT_EQ(folder_.LogLinesStartingWith("a cow purchase dropped: the pause menu was up").size(), 1u);
+}
+
+// The script started again with no save loaded, and the plug-in loaded again, stand one herd: the
+// earlier start's cows are deleted before the book's come back.
+TEST_F(BookTest, AStartWithoutALoadStandsOneHerd) {
+  Start();
+  BuyCows(3);
+  Hire();
+  d().RestartScript();
+  ASSERT_TRUE(WaitForCows(3));
+  EXPECT_EQ(Riders(), 1);
+  d().Unload();
+  ASSERT_TRUE(d().Load());
+  d().RunFrames(300);
+  EXPECT_EQ(Cows(), 3) << "the plug-in loaded again: the book's list of characters";
+  EXPECT_EQ(Riders(), 1);
+}
+
+// The wage clock after a load: the hands worked from their last wage to the save, the calendar
+// between the book's entry and the save counting, so a wage falls due where it would have.
+TEST_F(BookTest, TheWageClockRunsToTheSaveNotToTheEntry) {
+  Start();
+  Hire();
+  std::size_t ledger = d().Ledger().size();
+  d().RunFor(300000 - 60000);  // wages every five minutes; no change of the ranch meanwhile: the entry is the hire's
+  d().SaveGame();
+  d().LoadSave();
+  ASSERT_TRUE(d().RunUntil([&] { return Riders() == 1; }, 600));
+  std::size_t afterLoad = d().Ledger().size();
+  d().RunFor(90000);  // the wage was due a minute after the save
+  EXPECT_GT(TakenSince(afterLoad), 0) << "a wage within the minute and a half after the load";
+  EXPECT_EQ(TakenSince(ledger) - TakenSince(afterLoad), 0);
+}
+
+// The calendar a start stands the ranch up by is the one of the first frame the loading screen is
+// down: a purchase right after a save, then the load, finds the save's ranch, not the purchase.
+TEST_F(BookTest, APurchaseRightAfterASaveCountsAsAfterIt) {
+  Start();
+  BuyCows(2);
+  d().SaveGame();
+  d().RunFrames(10);  // the camp's prompt back once the menu is gone
+  BuyCows(1);
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(2));
+  d().RunFrames(120);
+  EXPECT_EQ(Cows(), 2);
+}
