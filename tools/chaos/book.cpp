@@ -204,19 +204,21 @@ const std::vector<Row>& BookRows() {
   return rows;
 }
 
-// Lines of Drover.log that start with the text.
-bool LogSays(const Play& p, const std::string& start) {
+// Lines of Drover.log that start with the text, counted.
+long LogCount(const Play& p, const std::string& start) {
   std::FILE* log = std::fopen(p.d.BesidePlugin("Drover.log").c_str(), "rb");
-  if (log == nullptr) return false;
+  if (log == nullptr) return 0;
   char line[1200];
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, log) != nullptr) {
+  long count = 0;
+  while (std::fgets(line, sizeof line, log) != nullptr) {
     const char* text = std::strstr(line, "] ");
-    found = text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
+    count += text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
   }
   std::fclose(log);
-  return found;
+  return count;
 }
+
+bool LogSays(const Play& p, const std::string& start) { return LogCount(p, start) > 0; }
 
 // The frame by which a start that may stand the ranch up from here must have done so.
 uint64_t StandUpDeadline(const Play& p) {
@@ -312,20 +314,6 @@ void CheckCount(const std::string& what, const char* standing, const char* liste
                 "creations refused",
                 what.c_str(), now, standing, living, listed, listedAs, gone, refused);
   out.push_back(text);
-}
-
-// Lines of Drover.log that start with the text, counted.
-long LogCount(const Play& p, const std::string& start) {
-  std::FILE* log = std::fopen(p.d.BesidePlugin("Drover.log").c_str(), "rb");
-  if (log == nullptr) return 0;
-  char line[1200];
-  long count = 0;
-  while (std::fgets(line, sizeof line, log) != nullptr) {
-    const char* text = std::strstr(line, "] ");
-    count += text != nullptr && std::strncmp(text + 2, start.c_str(), start.size()) == 0;
-  }
-  std::fclose(log);
-  return count;
 }
 
 constexpr char BeyondReach[] = "the ranch book no longer reaches back to";
