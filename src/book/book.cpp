@@ -273,6 +273,9 @@ static std::string HowFound(const BookFind& find, int64_t calendar) {
   if (find.bySave)
     return "the ranch book knows the save made on " + CalendarText(find.savedAt) + ": " +
            (find.entry != nullptr ? "the ranch of that save stands up again" : "the ranch had nothing then");
+  if (!StartAfterLoadingScreen)
+    return "the ranch book's play goes on (no save was loaded before this start): " +
+           std::string(find.entry != nullptr ? "the ranch stands up as the book last held it" : "it holds no ranch yet");
   return "the ranch book knows no save made on " + when + " (one made while the book could not be written, or " +
          "older than the book reaches): " +
          (find.entry != nullptr ? "the newest ranch no later than it, in the play last played, stands up"
@@ -374,7 +377,9 @@ static void RestartRanchAfterALoad() {
     BookOpen = true;
     return;
   }
-  Log("the game loaded a save while the script ran on: the ranch is stood up again from the book");
+  Log(LastRanchCharacters.empty()
+          ? "a loading screen came and went with no ranch in the world: the book is asked what a save loaded then held"
+          : "the game loaded a save while the script ran on: the ranch is stood up again from the book");
   SetEarlierStartsCharactersAside();
   HandBackHerd();
   HandBackCowboys();

@@ -116,7 +116,7 @@ constexpr int32_t HerdingSkillMax = 2;
 // Calendar seconds a save's moment may lie before the calendar read after its load: the calendar
 // runs again from the first frame the loading screen is down, and a start reads it then or a
 // little later.
-constexpr int64_t BookSaveSlackSeconds = 30;
+constexpr int64_t BookSaveSlackSeconds = 10;
 
 // The book as text: the histories least recently played first, each with its entries oldest
 // first and then its saves; one line per fact, "\n" ends each line.

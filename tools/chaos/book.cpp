@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "book/pages.h"
 #include "chaos.h"
 #include "scenario.h"
 
@@ -78,10 +79,33 @@ void GameAutosaves(Play& p) {
 
 // The careless player loads the latest save, or any older one (the wrong slot, an autosave), and
 // later a newer one again: every save of every history must bring back its own ranch.
+// How many of the book's histories hold a save span the calendar of a save falls in, as the mode
+// finds one after the load: one is the save's own; none, the book no longer knows it (its
+// history gave way to the bounds, or it was made while the book could not be written); more, the
+// calendar alone cannot tell the saves apart (two plays at the same moment of the game's clock).
+int HistoriesHoldingTheSave(const Play& p, int64_t calendar) {
+  std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
+  if (book == nullptr) return 0;
+  char line[256];
+  int history = -1, holding = 0, lastHolding = -2;
+  while (std::fgets(line, sizeof line, book) != nullptr) {
+    long long from = 0, to = 0;
+    if (std::strncmp(line, "history ", 8) == 0) ++history;
+    if (std::sscanf(line, "save %lld %lld", &from, &to) == 2 && from <= calendar + 1 &&
+        calendar <= to + BookSaveSlackSeconds && history != lastHolding) {
+      ++holding;
+      lastHolding = history;
+    }
+  }
+  std::fclose(book);
+  return holding;
+}
+
 void LoadsASave(Play& p, bool latest) {
   if (p.d.Saves().empty()) return PlayerSaves(p);
   std::size_t count = p.d.Saves().size();
   std::size_t index = latest ? count - 1 : static_cast<std::size_t>(p.dice.Between(0, static_cast<int>(count) - 1));
+  int holding = HistoriesHoldingTheSave(p, p.d.Saves()[index].calendarSeconds);
   bool restarts = p.d.Readings().restartsScriptOnLoad;
   p.d.LoadSave(static_cast<int>(index));
   ++p.gameLoads;
@@ -93,6 +117,8 @@ void LoadsASave(Play& p, bool latest) {
   p.ranchHistory.clear();  // another history is played from here
   Play::RanchMoment expected = p.savedRanch[index];
   AwaitStandUp(p, (restarts ? "a load of " : "a load with the script running on of ") + which, &expected);
+  p.standUp.bookTellsTheSave = holding == 1;
+  if (holding != 1) ++(holding == 0 ? p.savesTheBookForgot : p.savesTheBookCannotTell);
 }
 
 void LoadsTheLatestSave(Play& p) { LoadsASave(p, true); }
@@ -101,6 +127,7 @@ void LoadsAnySave(Play& p) { LoadsASave(p, false); }
 void QuitsAndStartsTheGame(Play& p) {
   if (p.drawsReadingsAtLoads) DrawReadings(p);
   bool saved = !p.d.Saves().empty();
+  int holding = saved ? HistoriesHoldingTheSave(p, p.d.Saves().back().calendarSeconds) : 1;
   p.d.RestartGame();
   p.pluginLoadedAtMs = p.d.GameTime();
   p.restartedAtFrame = 0;
@@ -111,6 +138,8 @@ void QuitsAndStartsTheGame(Play& p) {
   p.ranchHistory.clear();
   Play::RanchMoment expected = p.savedRanch.back();
   AwaitStandUp(p, "a restart of the game", &expected);
+  p.standUp.bookTellsTheSave = holding == 1;
+  if (holding != 1) ++(holding == 0 ? p.savesTheBookForgot : p.savesTheBookCannotTell);
 }
 
 #ifndef _WIN32
@@ -327,6 +356,12 @@ void CheckStandUp(Play& p, std::vector<std::string>& out) {
   if (LogCount(p, BeyondReach) > s.beyondReachBefore) {
     s.expected = Play::RanchMoment();
     ++p.beyondReach;
+  }
+  // A save the book no longer knows, or cannot tell from another: what stands is the book's best
+  // guess, which the play cannot hold to a count; nothing may be taken for it all the same.
+  if (!s.bookTellsTheSave) {
+    s.expected.listedCows = s.expected.listedRiders = INT_MAX / 4;
+    s.expected.livingCows = s.expected.livingRiders = 0;
   }
   // Each creation the game refused (its pool full, or a fault) is a cow, or a cowboy, missing.
   int refused = static_cast<int>(w.creationsRefused - s.refusedAtStart);

@@ -97,6 +97,7 @@ struct Play {
     bool afterPowerCut = false;     // the log must not find the book damaged
     bool expectedKnown = false;     // a save was loaded: `expected` is its ranch
     long beyondReachBefore = 0;     // the log's lines saying a save is older than the book reaches
+    bool bookTellsTheSave = true;   // a save loaded is one the book holds, in one history alone
     RanchMoment expected;
   };
   bool keepsRanch = false;
@@ -107,6 +108,7 @@ struct Play {
   int owedCows = 0, owedRiders = 0;       // as the latest stand-up left them
   StandUp standUp;
   long gameLoads = 0, gameRestarts = 0, powerCuts = 0, beyondReach = 0;
+  long savesTheBookForgot = 0, savesTheBookCannotTell = 0;
   // A fault of the book's disk in force (one at a time), till this game time; then a little time
   // for the mode's next try to write what it could not.
   std::string bookFault;

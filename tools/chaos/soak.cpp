@@ -311,10 +311,11 @@ int main(int argc, char** argv) {
   if (keepsRanch) {
     std::error_code ec;
     auto bytes = std::filesystem::file_size(std::filesystem::u8path(d.BesidePlugin("Drover.ranch")), ec);
-    std::printf("  the ranch book: %ld game loads, %ld restarts of the game, %ld power cuts, %ld saves older than "
-                "the book reaches; Drover.ranch %lld B at the end\n",
-                play.gameLoads, play.gameRestarts, play.powerCuts, play.beyondReach,
-                ec ? -1ll : static_cast<long long>(bytes));
+    std::printf("  the ranch book: %ld game loads (%ld of saves it had let go or never knew, %ld of saves it could "
+                "not tell from another at the same moment), %ld restarts of the game, %ld power cuts, %ld loads told "
+                "the save is older than the book reaches; Drover.ranch %lld B at the end\n",
+                play.gameLoads, play.savesTheBookForgot, play.savesTheBookCannotTell, play.gameRestarts,
+                play.powerCuts, play.beyondReach, ec ? -1ll : static_cast<long long>(bytes));
   }
   std::printf("  heap in use beside the world's records: %lld B at %s, %lld B at the end\n", baseline.bytes,
               Clock(baselineMs - startMs < playedMs ? baselineMs - startMs : playedMs).c_str(), end.bytes);
