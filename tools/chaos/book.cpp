@@ -67,45 +67,72 @@ bool SameRanch(const Play::RanchMoment& a, const Play::RanchMoment& b) {
          a.owedCows == b.owedCows && a.owedRiders == b.owedRiders;
 }
 
+void NoteTheSavesSpan(Play& p);
+
 void PlayerSaves(Play& p) {
   p.d.SaveGame(false);
+  NoteTheSavesSpan(p);
   p.Did("saves the game");
 }
 
 void GameAutosaves(Play& p) {
   p.d.SaveGame(true);
+  NoteTheSavesSpan(p);
   p.Struck("autosaves");
 }
 
 // The careless player loads the latest save, or any older one (the wrong slot, an autosave), and
 // later a newer one again: every save of every history must bring back its own ranch.
-// How many of the book's histories hold a save span the calendar of a save falls in, as the mode
-// finds one after the load: one is the save's own; none, the book no longer knows it (its
-// history gave way to the bounds, or it was made while the book could not be written); more, the
-// calendar alone cannot tell the saves apart (two plays at the same moment of the game's clock).
-int HistoriesHoldingTheSave(const Play& p, int64_t calendar) {
+// The save spans of the book that hold a save's calendar as the mode finds one after the load,
+// each named by its history's start and its own: where the save was made in, the spans of
+// other histories at the same moment, or none (the book let its history go).
+std::vector<std::pair<long long, long long>> SpansHolding(const Play& p, int64_t calendar) {
+  std::vector<std::pair<long long, long long>> spans;
   std::FILE* book = std::fopen(p.d.BesidePlugin("Drover.ranch").c_str(), "rb");
-  if (book == nullptr) return 0;
+  if (book == nullptr) return spans;
   char line[256];
-  int history = -1, holding = 0, lastHolding = -2;
+  long long began = -1;
   while (std::fgets(line, sizeof line, book) != nullptr) {
     long long from = 0, to = 0;
-    if (std::strncmp(line, "history ", 8) == 0) ++history;
+    if (std::sscanf(line, "history %lld", &began) == 1) continue;
     if (std::sscanf(line, "save %lld %lld", &from, &to) == 2 && from <= calendar + 1 &&
-        calendar <= to + BookSaveSlackSeconds && history != lastHolding) {
-      ++holding;
-      lastHolding = history;
-    }
+        calendar <= to + BookSaveSlackSeconds)
+      spans.push_back({began, from});
   }
   std::fclose(book);
-  return holding;
+  return spans;
 }
 
+// Just after a save: the span of the played history (the book's last) that holds it, or none
+// when the book lagged.
+void NoteTheSavesSpan(Play& p) {
+  if (!p.keepsRanch || p.d.Saves().empty()) return;
+  std::vector<std::pair<long long, long long>> spans = SpansHolding(p, p.d.Saves().back().calendarSeconds);
+  p.savedSpan.resize(p.d.Saves().size(), {-1, -1});
+  if (!spans.empty()) p.savedSpan.back() = spans.back();
+}
+
+// Whether the book tells the save by its own span alone: the span it was made in is still there,
+// and no other history holds one at that moment. Else the play cannot hold the load to a count:
+// the book let the save go, or two plays passed the same moment of the game's clock.
+bool BookTellsTheSave(Play& p, std::size_t index) {
+  std::vector<std::pair<long long, long long>> spans = SpansHolding(p, p.d.Saves()[index].calendarSeconds);
+  std::pair<long long, long long> own = index < p.savedSpan.size() ? p.savedSpan[index] : std::make_pair(-1ll, -1ll);
+  bool found = std::find(spans.begin(), spans.end(), own) != spans.end();
+  bool alone = true;
+  for (const auto& span : spans) alone = alone && span.first == own.first;
+  if (!found) ++p.savesTheBookForgot;
+  else if (!alone) ++p.savesTheBookCannotTell;
+  return found && alone;
+}
+
+// The careless player loads the latest save, or any older one (the wrong slot, an autosave), and
+// later a newer one again: every save of every history must bring back its own ranch.
 void LoadsASave(Play& p, bool latest) {
   if (p.d.Saves().empty()) return PlayerSaves(p);
   std::size_t count = p.d.Saves().size();
   std::size_t index = latest ? count - 1 : static_cast<std::size_t>(p.dice.Between(0, static_cast<int>(count) - 1));
-  int holding = HistoriesHoldingTheSave(p, p.d.Saves()[index].calendarSeconds);
+  bool told = BookTellsTheSave(p, index);
   bool restarts = p.d.Readings().restartsScriptOnLoad;
   p.d.LoadSave(static_cast<int>(index));
   ++p.gameLoads;
@@ -117,8 +144,7 @@ void LoadsASave(Play& p, bool latest) {
   p.ranchHistory.clear();  // another history is played from here
   Play::RanchMoment expected = p.savedRanch[index];
   AwaitStandUp(p, (restarts ? "a load of " : "a load with the script running on of ") + which, &expected);
-  p.standUp.bookTellsTheSave = holding == 1;
-  if (holding != 1) ++(holding == 0 ? p.savesTheBookForgot : p.savesTheBookCannotTell);
+  p.standUp.bookTellsTheSave = told;
 }
 
 void LoadsTheLatestSave(Play& p) { LoadsASave(p, true); }
@@ -127,7 +153,7 @@ void LoadsAnySave(Play& p) { LoadsASave(p, false); }
 void QuitsAndStartsTheGame(Play& p) {
   if (p.drawsReadingsAtLoads) DrawReadings(p);
   bool saved = !p.d.Saves().empty();
-  int holding = saved ? HistoriesHoldingTheSave(p, p.d.Saves().back().calendarSeconds) : 1;
+  bool told = !saved || BookTellsTheSave(p, p.d.Saves().size() - 1);
   p.d.RestartGame();
   p.pluginLoadedAtMs = p.d.GameTime();
   p.restartedAtFrame = 0;
@@ -138,8 +164,7 @@ void QuitsAndStartsTheGame(Play& p) {
   p.ranchHistory.clear();
   Play::RanchMoment expected = p.savedRanch.back();
   AwaitStandUp(p, "a restart of the game", &expected);
-  p.standUp.bookTellsTheSave = holding == 1;
-  if (holding != 1) ++(holding == 0 ? p.savesTheBookForgot : p.savesTheBookCannotTell);
+  p.standUp.bookTellsTheSave = told;
 }
 
 #ifndef _WIN32

@@ -104,6 +104,8 @@ struct Play {
   bool playsStory = false;          // missions, encounters, death, arrest, fast travel and sleep (StoryTurn)
   std::vector<RanchMoment> ranchHistory;  // of the history played now, oldest first, calendars rising
   std::vector<RanchMoment> savedRanch;    // each save's ranch, as Driver::Saves() lists them
+  // Each save's span in the book just after it was made (its history's start and its own), or -1s.
+  std::vector<std::pair<long long, long long>> savedSpan;
   bool watchesSaves = false;
   int owedCows = 0, owedRiders = 0;       // as the latest stand-up left them
   StandUp standUp;
