@@ -239,6 +239,15 @@ TEST_F(BookTest, ACowTheGameWouldNotCreateAtALoadIsBackAtTheNextLoadOfThatSave) 
   EXPECT_TRUE(WaitForCows(4)) << Cows() << " cows stand for the save's 4";
   ASSERT_TRUE(d().RestartGame());
   EXPECT_TRUE(WaitForCows(4)) << Cows() << " cows stand for the save's 4";
+
+  // Kept as paid for through the play after the load: a save made then brings them back too.
+  d().FailNextCreationsOf("A_C_COW", 2);
+  d().LoadSave();
+  ASSERT_TRUE(WaitForCows(2));
+  d().RunFor(5000);
+  d().SaveGame();
+  d().LoadSave();
+  EXPECT_TRUE(WaitForCows(4)) << Cows() << " cows stand for the 4 paid for";
 }
 
 // A save made just after a wage was paid already holds the money paid: loaded, it owes the cowboy
