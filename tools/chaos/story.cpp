@@ -83,6 +83,13 @@ void CheckStory(Play& p, std::vector<std::string>& out) {
 int32_t MostWagesFor(Play& p, int periods) {
   int living = 0;
   for (const sim::Character* c : p.Mine(sim::Role::Cowboy)) living += c->alive;
+  // And the hands the mode sent away in this very frame: the pass that pays them may be the one
+  // whose C switch lets them go.
+  const sim::World& w = p.d.world();
+  for (uint32_t h : w.deletedLog) {
+    const sim::Character* c = w.Find(h);
+    living += c != nullptr && p.OfThisLoad(*c) && w.RoleOf(*c) == sim::Role::Cowboy;
+  }
   return living * MaxWagePerCowboy * periods;
 }
 
