@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "book/pages.h"
+#include "book/histories.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "book/book_file.h"
-#include "book/pages.h"
+#include "book/histories.h"
 #include "cowboys/cowboys.h"
 #include "herd/herd.h"
 #include "host/characters.h"

@@ -113,11 +113,6 @@ constexpr float BookPaceMax = 10.0f;
 constexpr float BookWageMax = 100000.0f;                // cents
 constexpr int32_t BookWageClockMaxMs = 24 * 3600 * 1000;
 constexpr int32_t HerdingSkillMax = 2;
-// Calendar seconds a save's moment may lie before the calendar read after its load: the calendar
-// runs again from the first frame the loading screen is down, and a start reads it then or a
-// little later.
-constexpr int64_t BookSaveSlackSeconds = 10;
-
 // The book as text: the histories least recently played first, each with its entries oldest
 // first and then its saves; one line per fact, "\n" ends each line.
 std::string WriteBook(const RanchBook& book);
@@ -130,42 +125,9 @@ std::string WriteBook(const RanchBook& book);
 // given makes it fail otherwise.
 bool ReadBook(const char* text, std::size_t size, RanchBook* book, std::string* why);
 
-// The history's latest entry stamped no later than the moment; null when none is that old.
-const BookEntry* EntryAsOf(const BookHistory& history, int64_t stampSeconds);
-
 // All entries of every history.
 std::size_t EntryCount(const RanchBook& book);
 
-// Adds the entry as the newest of the history played now: its entries stamped later are dropped
-// first and one stamped the same moment is replaced. Then folds the book within its bounds.
-void AddEntry(RanchBook& book, BookEntry entry);
-
-// Marks the calendar as a moment the game could save in, the played history's newest entry in
-// force: the span of the history's last save grows when that entry is the same and the calendar
-// follows on (within BookSaveSlackSeconds); else a new span begins. True when the book changed.
-bool MarkSaveMoment(RanchBook& book, int64_t calendar);
-
-// The ranch a save loaded with the calendar at `calendar` knew, as the book can tell:
-// - the history one of whose save spans holds the calendar (or ends at most BookSaveSlackSeconds
-//   before it), the nearest span, among equals the most recently played: its entry in force;
-// - where no span does, the most recently played history begun no later than the calendar: its
-//   newest entry no later than it;
-// - else none: the ranch starts afresh.
-struct BookFind {
-  std::size_t history = 0;         // index into histories, when found
-  bool found = false;              // a history was found (its entry may still be none)
-  const BookEntry* entry = nullptr;  // null: nothing stands
-  bool bySave = false;             // found by a save span
-  bool beyondReach = false;        // the save's entry was folded away: the book no longer reaches it
-  int64_t savedAt = 0;             // the calendar of the save, as near as the book knows
-};
-// Only the histories from `first` on are looked at (the last alone: the history played now).
-BookFind FindRanchOfSave(const RanchBook& book, int64_t calendar, std::size_t first = 0);
-
-// A start stands the found ranch up at the calendar: the found history goes on where the start is
-// its newest moment; else a new history begins at the calendar, holding a copy of the entry found
-// (stamped then) as its first. Either way the history is the one played now. The book is folded.
-void BeginPlaying(RanchBook& book, const BookFind& find, int64_t calendar);
 // Keeps the book within its bounds: BookMaxHistories, the least recently played giving way; then
 // BookMaxEntries and BookMaxBytes, the least recently played history's oldest entries first and
 // the played history's newest BookKeptWhole last. While over either:

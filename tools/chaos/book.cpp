@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "book/pages.h"
+#include "book/histories.h"
 #include "chaos.h"
 #include "scenario.h"
 

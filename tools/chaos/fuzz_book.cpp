@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "book/pages.h"
+#include "book/histories.h"
 
 namespace {
 
