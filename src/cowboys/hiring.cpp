@@ -4,6 +4,7 @@
 
 #include "cowboys/cowboys.h"
 #include "host/characters.h"
+#include "host/game_time.h"
 #include "host/natives.h"
 #include "host/waits.h"
 #include "log/field_notes.h"
@@ -164,6 +165,13 @@ void HireCowboy() {
   if (outcome != PaidSpawn::Created) {
     ShowStatusMessage(TextOfOutcome(refusals, outcome));
     return;
+  }
+  // A crew that was empty owes nothing for the periods before its first hand, which went by unspent
+  // while the player was away from free roam: the clock keeps its phase, one period at most due.
+  if (CowboyList.empty()) {
+    int32_t now = GameTimer();
+    int32_t elapsed = ElapsedMs(now, LastWageTime);
+    if (elapsed > WagePeriodMs) LastWageTime = TimeBefore(now, elapsed % WagePeriodMs);
   }
   CowboyList.push_back(cowboy);
   ShowStatusMessage("Hired cowboy " + cowboy.Name + " (Skill: " + std::to_string(cowboy.Skill) + "/5)");
