@@ -44,25 +44,18 @@ const char Good[] =
     "end\n";
 
 // The same entry in a book of this version: two histories, the first with two saves.
-const char Good2[] =
-    "Drover ranch book, version 2\n"
-    "characters 4098 4353\n"
-    "forgotten 42870000 42875000\n"
-    "history 42876000\n"
-    "entry 42876000 purchase\n"
-    "switches herding 1 raids 0 cowboys 1 overlay 1\n"
-    "standing reputation 3 skill 1 pace 1.00 wages-paid-ms-ago 4000\n"
-    "cow 1422.70 295.06 88.96 herd\n"
-    "cow -1.50 2.25 -3.00 stray\n"
-    "cowboy 3 20.00 working 1420.00 290.00 88.00 Jake\n"
-    "end\n"
-    "save 42876010 42876020 42876000\n"
-    "save 42876030 42876030 none\n"
-    "history 42876015\n"
-    "entry 42876015 stood-up\n"
-    "switches herding 1 raids 0 cowboys 1 overlay 1\n"
-    "standing reputation 3 skill 1 pace 1.00 wages-paid-ms-ago 4000\n"
-    "end\n";
+const std::string Good2 = std::string("Drover ranch book, version 2\n"
+                                      "characters 4098 4353\n"
+                                      "forgotten 42870000 42875000\n"
+                                      "history 42876000\n") +
+                          std::string(Good).substr(std::string(Good).find("entry")) +
+                          "save 42876010 42876020 42876000\n"
+                          "save 42876030 42876030 none\n"
+                          "history 42876015\n"
+                          "entry 42876015 stood-up\n"
+                          "switches herding 1 raids 0 cowboys 1 overlay 1\n"
+                          "standing reputation 3 skill 1 pace 1.00 wages-paid-ms-ago 4000\n"
+                          "end\n";
 
 TEST(BookPages, WhatIsWrittenReadsBackTheSame) {
   {

@@ -264,7 +264,7 @@ static void DeleteEarlierStartsCharacters() {
 }
 
 // Why the book stands up what it does, for the log.
-static std::string HowFound(const BookFind& find, int64_t calendar) {
+static std::string HowFound(const BookFind& find, int64_t calendar, bool standsUp) {
   std::string when = CalendarText(calendar);
   if (find.beyondReach)
     return "the ranch book no longer reaches back to the save made on " + CalendarText(find.savedAt) +
@@ -272,13 +272,13 @@ static std::string HowFound(const BookFind& find, int64_t calendar) {
   if (!find.found) return "the ranch book holds nothing as old as " + when + " (a new game, or an older save): the ranch starts afresh";
   if (find.bySave)
     return "the ranch book knows the save made on " + CalendarText(find.savedAt) + ": " +
-           (find.entry != nullptr ? "the ranch of that save stands up again" : "the ranch had nothing then");
+           (standsUp ? "the ranch of that save stands up again" : "the ranch had nothing then");
   if (!StartAfterLoadingScreen)
     return "the ranch book's play goes on (no save was loaded before this start): " +
-           std::string(find.entry != nullptr ? "the ranch stands up as the book last held it" : "it holds no ranch yet");
+           std::string(standsUp ? "the ranch stands up as the book last held it" : "it holds no ranch yet");
   return "the ranch book knows no save made on " + when + " (one made while the book could not be written, or " +
          "older than the book reaches): " +
-         (find.entry != nullptr ? "the newest ranch no later than it, in the play last played, stands up"
+         (standsUp ? "the newest ranch no later than it, in the play last played, stands up"
                                 : "the play last played had nothing then, so the ranch starts afresh");
 }
 
@@ -305,7 +305,7 @@ static void StandUpFromTheBook() {
   DeleteEarlierStartsCharacters();
   OwedCows.clear();
   OwedCowboys.clear();
-  if (hadEntries) Log(HowFound(find, calendar));
+  if (hadEntries) Log(HowFound(find, calendar, standsUp));  // find.entry went with BeginPlaying
   if (find.beyondReach) ShowStatusMessage("The ranch book no longer reaches back to this save. The ranch starts afresh.");
   if (standsUp) {
     CreateTheRanchOf(standing, savedAt);
@@ -392,8 +392,9 @@ static void RestartRanchAfterALoad() {
 // moment a save may hold, tied to the entry in force; the book is written as a span begins, as it
 // grows (at most every SaveSpanWriteMs) and as the moment ends.
 static void MarkSaveMoments(int32_t now) {
-  bool moment = GameMaySave();
-  if (moment && EntryCount(Book) > 0) {
+  // An empty book has nothing a save could be tied to: the game is not asked.
+  bool moment = EntryCount(Book) > 0 && GameMaySave();
+  if (moment) {
     const std::vector<BookSave>& saves = Book.Played().saves;
     BookSave last = saves.empty() ? BookSave{-1, -1, -1} : saves.back();
     if (MarkSaveMoment(Book, CalendarSeconds())) {
